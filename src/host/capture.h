@@ -1,0 +1,29 @@
+// Captures of what the adapter shows: the frame as pixels, the text as UTF-8.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace host {
+
+// One frame as the monitor shows it: 720x400 in text mode, 320x200 in mode
+// 13h; RGB, 8 bits per component. `frame_number` drives blink and cursor.
+struct Frame {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgb;
+};
+Frame RenderFrame(int64_t frame_number);
+void RenderFrameInto(Frame& frame, int64_t frame_number);
+
+bool WritePng(const std::string& path, const Frame& frame);
+
+// The 25 visible rows from the CRTC start cell: 4,000 bytes of cells, and the
+// same as UTF-8 text (code page 437 mapped to Unicode), rows ended by '\n'.
+std::array<uint8_t, 4000> VisibleCells();
+std::string VisibleText();
+std::string Cp437ToUtf8(uint8_t c);
+
+}  // namespace host

@@ -1,0 +1,26 @@
+// Machine set-up: the VGA check, the shared buffer, the timer and keyboard
+// handlers and the closing message.
+#pragma once
+
+#include <cstdint>
+
+namespace machine {
+
+struct State {
+  uint8_t* ScreenBuffer = nullptr;   // 65,536 bytes from DOS
+  uint16_t TickCount = 0;            // 50 Hz, frozen while Paused
+  uint8_t Paused = 0;
+  uint8_t HeldHome = 0, HeldUp = 0, HeldPgUp = 0;
+  uint8_t HeldEnd = 0, HeldDown = 0, HeldPgDn = 0;
+  uint8_t PauseFirstE1 = 0, PauseSecondE1 = 0, Pause9D = 0;
+};
+inline State state;
+
+extern const char kContactAddress[];
+
+void SystemStartup();
+void TimerHandler();
+void KeyboardHandler();
+void ExitMessage();
+
+}  // namespace machine

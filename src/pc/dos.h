@@ -1,0 +1,41 @@
+// DOS services (int 21h) on the host: files, memory, the program's own path.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace pc::dos {
+
+using Handle = uint16_t;
+
+enum class Access : uint8_t { Read = 0, Write = 1, ReadWrite = 2 };
+enum class Origin : uint8_t { Start = 0, Current = 1, End = 2 };
+
+// DOS error codes as the runtime reports them in its I/O result.
+constexpr uint16_t kFileNotFound = 2;
+constexpr uint16_t kPathNotFound = 3;
+constexpr uint16_t kAccessDenied = 5;
+constexpr uint16_t kInvalidHandle = 6;
+constexpr uint16_t kReadFault = 30;
+
+// Each call sets LastError() (0 on success).
+std::optional<Handle> Open(const std::string& path, Access access);  // 3Dh
+std::optional<Handle> Create(const std::string& path);               // 3Ch
+bool Close(Handle h);                                                 // 3Eh
+std::optional<uint16_t> Read(Handle h, void* buffer, uint16_t count);        // 3Fh
+std::optional<uint16_t> Write(Handle h, const void* buffer, uint16_t count); // 40h
+std::optional<uint32_t> Seek(Handle h, int32_t offset, Origin origin);       // 42h
+bool Delete(const std::string& path);                                 // 41h
+bool SetAttributes(const std::string& path, uint16_t attributes);     // 43h
+uint16_t LastError();
+
+// Memory (48h, 49h) from a pool of the configured size. The block is
+// 16-byte aligned and holds paragraphs * 16 bytes.
+uint8_t* Allocate(uint16_t paragraphs);
+bool Free(uint8_t* block);
+
+// Argument 0: the path the program was started by.
+const std::string& ProgramPath();
+
+}  // namespace pc::dos

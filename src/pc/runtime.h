@@ -1,0 +1,37 @@
+// The language runtime the program relies on: the exit-step chain and Halt,
+// text output at the cursor, the keyboard operations, the processor class.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace pc {
+
+// Ends the program from anywhere with an exit code; the exit steps run.
+[[noreturn]] void Halt(int exit_code);
+
+// The exit-step chain: a step, when run, first re-installs the step that was
+// current when it was installed, so steps run last installed first.
+using ExitStep = void (*)();
+ExitStep CurrentExitStep();
+void SetExitStep(ExitStep step);
+
+// Runs `program` to its end or its Halt, then every exit step; returns the
+// exit code (70 when an unexpected exception escaped).
+int RunProgram(void (*program)());
+
+// Keyboard: KeyWaiting tests the BIOS buffer; GetKey returns the character,
+// or 0 and on the next call the scan code of an extended key.
+bool KeyWaiting();
+uint8_t GetKey();
+void SetBreakCheck(bool on);
+
+// Text output at the cursor with the current attribute; also echoed to the
+// back end, so that a Linux user sees it on standard output.
+void SetTextAttribute(uint8_t attribute);
+void WriteText(std::string_view text);
+void WriteLine(std::string_view text);
+
+int ProcessorClass();  // 86, 286 or 386
+
+}  // namespace pc
