@@ -52,3 +52,8 @@ void EnableInterrupts();
 void RequestStop(int exit_code);
 
 }  // namespace pc
+
+namespace pc {
+// Timer interrupts (IRQ 0) delivered since Boot.
+uint64_t TimerInterruptCount();
+}  // namespace pc
