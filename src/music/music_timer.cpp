@@ -67,3 +67,7 @@ void MusicExit() {
 void PlayTune(uint8_t /*n*/) {}
 
 }  // namespace music
+
+namespace music {
+void AuditionTune(std::span<const uint8_t> /*body*/, int /*seconds*/) {}
+}  // namespace music
