@@ -305,14 +305,14 @@ class Writer {
       margin_ = left;
       width_ = width;
     } else if (name == "row") {
-      int n = args.size() == 1 ? Number(args[0], 1, 1 << 16, "@row") : 0;
+      int n = args.size() == 1 ? Number(args[0], 1, options_.max_lines, "@row") : 0;
       if (Row() > n) {
         return d_.Error(file_, line_, "@row " + std::to_string(n) + ": text already reaches row " +
                                           std::to_string(Row()));
       }
       while (Row() < n) EmitBlank();
     } else if (name == "lines") {
-      lines_wanted_ = args.size() == 1 ? Number(args[0], 1, 1 << 16, "@lines") : 0;
+      lines_wanted_ = args.size() == 1 ? Number(args[0], 1, options_.max_lines, "@lines") : 0;
       lines_wanted_line_ = line_;
     } else if (name == "day") {
       if (rest.size() < 2 || rest.front() != '"' || rest.back() != '"') {
