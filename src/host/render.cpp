@@ -1,5 +1,7 @@
 // The adapter's picture from the emulated VGA state: 80x25 text in 9-dot
 // cells, or the 320x200 256-colour mode, through the DAC.
+#include <cstring>
+
 #include "host/capture.h"
 #include "pc/mouse.h"
 #include "pc/video.h"
@@ -34,10 +36,42 @@ Rgb DacColour(const pc::VideoState& v, int entry) {
   return {Expand6(c[0]), Expand6(c[1]), Expand6(c[2])};
 }
 
+// Four dots of a cell line as 12 bytes of RGB, for every attribute and every
+// 4-bit piece of a glyph line: a line is drawn with two copies and a 9th dot.
+struct DotTables {
+  uint8_t quad[256][16][12];
+  Rgb fg[256];
+  Rgb bg[256];
+};
+
+void BuildDotTables(DotTables& t, const Rgb (&colours)[16]) {
+  for (int attr = 0; attr < 256; ++attr) {
+    t.fg[attr] = colours[attr & 15];
+    t.bg[attr] = colours[(attr >> 4) & 7];  // bit 7 blinks
+    for (int bits = 0; bits < 16; ++bits)
+      for (int dot = 0; dot < 4; ++dot) {
+        const Rgb& c = (bits >> (3 - dot)) & 1 ? t.fg[attr] : t.bg[attr];
+        uint8_t* p = &t.quad[attr][bits][dot * 3];
+        p[0] = c.r;
+        p[1] = c.g;
+        p[2] = c.b;
+      }
+  }
+}
+
 void RenderText(Frame& frame, int64_t frame_number) {
   const pc::VideoState& v = pc::Video();
   Rgb colours[16];
   for (int k = 0; k < 16; ++k) colours[k] = DacColour(v, kAttributeToDac[k]);
+  // A fade changes the colours every frame; a still screen keeps them.
+  static DotTables tables;
+  static Rgb built_for[16];
+  static bool built = false;
+  if (!built || std::memcmp(built_for, colours, sizeof colours) != 0) {
+    BuildDotTables(tables, colours);
+    std::memcpy(built_for, colours, sizeof colours);
+    built = true;
+  }
 
   const int start = pc::CrtcStartCell();
   const int row_scan = pc::CrtcRowScan() & 15;
@@ -57,7 +91,7 @@ void RenderText(Frame& frame, int64_t frame_number) {
     const int col = pc::mouse::PointerX() / 8;
     const int row = pc::mouse::PointerY() / 8;
     if (col < kColumns && row < 25)
-      pointer_cell = (start + row * kColumns + col) % kTextCells;
+      pointer_cell = (start + row * kColumns + col) & (kTextCells - 1);
   }
 
   uint8_t* out = frame.rgb.data();
@@ -66,28 +100,29 @@ void RenderText(Frame& frame, int64_t frame_number) {
     const int text_row = line / kCellHeight;
     const int glyph_line = line % kCellHeight;
     const int row_cell = start + text_row * kColumns;
-    for (int col = 0; col < kColumns; ++col) {
-      const int cell = (row_cell + col) % kTextCells;
+    const uint8_t* font_line = &v.font[glyph_line];
+    for (int col = 0; col < kColumns; ++col, out += kCellWidth * 3) {
+      const int cell = (row_cell + col) & (kTextCells - 1);
       const uint8_t ch = v.text[cell * 2];
       uint8_t attr = v.text[cell * 2 + 1];
       if (cell == pointer_cell) attr ^= 0x77;
 
-      const Rgb bg = colours[(attr >> 4) & 7];
-      const Rgb fg = colours[attr & 15];
-      unsigned bits = v.font[ch * 16 + glyph_line];
-      if ((attr & 0x80) && !blink_on) bits = 0;
-      if (cell == cursor_cell && glyph_line >= cursor_first &&
-          glyph_line <= cursor_last)
-        bits = 0xFF;
-      // Nine dots: the line-graphics characters repeat their 8th column.
-      bits = bits << 1 | ((ch & 0xE0) == 0xC0 ? bits & 1 : 0);
-      for (int dot = 8; dot >= 0; --dot) {
-        const Rgb& c = (bits >> dot) & 1 ? fg : bg;
-        out[0] = c.r;
-        out[1] = c.g;
-        out[2] = c.b;
-        out += 3;
+      if (cell == cursor_cell && glyph_line >= cursor_first && glyph_line <= cursor_last) {
+        const uint8_t* quad = tables.quad[attr][15];  // the cursor covers all nine dots
+        std::memcpy(out, quad, 12);
+        std::memcpy(out + 12, quad, 12);
+        std::memcpy(out + 24, quad, 3);
+        continue;
       }
+      unsigned bits = font_line[ch * kCellHeight];
+      if ((attr & 0x80) && !blink_on) bits = 0;
+      std::memcpy(out, tables.quad[attr][bits >> 4], 12);
+      std::memcpy(out + 12, tables.quad[attr][bits & 15], 12);
+      // The 9th dot: the line-graphics characters repeat their 8th column.
+      const Rgb& ninth = (ch & 0xE0) == 0xC0 && (bits & 1) ? tables.fg[attr] : tables.bg[attr];
+      out[24] = ninth.r;
+      out[25] = ninth.g;
+      out[26] = ninth.b;
     }
   }
 }

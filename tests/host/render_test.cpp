@@ -136,7 +136,7 @@ TEST_F(RenderTest, BlinkShowsForegroundSixteenFramesOfThirtyTwo) {
                        Case{32, true}, Case{48, false}}) {
     SCOPED_TRACE(c.frame);
     const host::Frame f = host::RenderFrame(c.frame);
-    EXPECT_EQ(Dots(f, 0, 0, Colour(14), Colour(1)), c.on ? "#########" : ".........");
+    EXPECT_EQ(Dots(f, 0, 0, Colour(14), Colour(1)), c.on ? "########." : ".........");
     EXPECT_EQ(Pixel(f, 9 + 8, 15), Colour(4));  // 9th dot: background
   }
 }

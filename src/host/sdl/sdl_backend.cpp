@@ -385,7 +385,7 @@ void SdlBackend::Capture(const std::string& name) {
 
 void SdlBackend::QueueAudio(std::span<const int16_t> samples) {
   if (!audio_ || samples.empty()) return;
-  const uint32_t queued = SDL_GetQueuedAudioSize(audio_) / sizeof(int16_t);
+  const uint32_t queued = SDL_GetQueuedAudioSize(audio_) / 2u;
   if (queued > static_cast<uint32_t>(kAudioMaxSamples)) {
     SDL_ClearQueuedAudio(audio_);
     SDL_PauseAudioDevice(audio_, 1);
@@ -393,7 +393,7 @@ void SdlBackend::QueueAudio(std::span<const int16_t> samples) {
   }
   SDL_QueueAudio(audio_, samples.data(), static_cast<uint32_t>(samples.size_bytes()));
   if (!audio_started_ &&
-      SDL_GetQueuedAudioSize(audio_) / sizeof(int16_t) >= static_cast<uint32_t>(kAudioStartSamples)) {
+      SDL_GetQueuedAudioSize(audio_) / 2u >= static_cast<uint32_t>(kAudioStartSamples)) {
     SDL_PauseAudioDevice(audio_, 0);
     audio_started_ = true;
   }
