@@ -23,8 +23,8 @@
 namespace host {
 namespace {
 
-// The program may run this far ahead of the wall clock before Advance sleeps.
-constexpr int64_t kAheadNs = 2'000'000;
+// Ahead of the wall clock by less than this, a frame is not worth a sleep.
+constexpr int64_t kAheadNs = 200'000;
 // Sound queued ahead of the device: start playing at this much, and drop the
 // queue when it grows past the upper bound (the program was held up).
 constexpr int kAudioStartSamples = pc::kOplRateHz * 50 / 1000;
@@ -172,28 +172,23 @@ void SdlBackend::OpenAudio() {
 }
 
 int64_t SdlBackend::Advance(int64_t t_ns) {
-  if (wall_origin_ns_ < 0) {
-    wall_origin_ns_ = WallNs() - t_ns;
-    wall_seen_ns_ = t_ns;
+  if (wall_origin_ns_ < 0) wall_origin_ns_ = WallNs() - t_ns;
+  // A polling program calls here some 100,000 times a machine second. The
+  // clock is read, and the program held back, only at frame times: between
+  // them it runs ahead by at most one frame, so the process sleeps 70 times a
+  // second however busily the program polls.
+  if (t_ns < next_frame_ns_) return t_ns;
+  int64_t wall = WallNs() - wall_origin_ns_;
+  if (t_ns - wall > kAheadNs) {
+    SleepUntilWall(wall_origin_ns_ + t_ns);
+    wall = WallNs() - wall_origin_ns_;
   }
-  const bool frame_due = t_ns >= next_frame_ns_;
-  // A polling program calls here some 100,000 times a machine second: the
-  // clock is read only when the program may have got too far ahead.
-  if (frame_due || t_ns - wall_seen_ns_ > kAheadNs) {
-    wall_seen_ns_ = WallNs() - wall_origin_ns_;
-    if (t_ns - wall_seen_ns_ > kAheadNs) {
-      SleepUntilWall(wall_origin_ns_ + t_ns);
-      wall_seen_ns_ = WallNs() - wall_origin_ns_;
-    }
+  const int64_t reached = std::max(t_ns, wall);
+  if (window_) {
+    PumpEvents();
+    PresentIfChanged(reached, false);
   }
-  const int64_t reached = std::max(t_ns, wall_seen_ns_);
-  if (reached >= next_frame_ns_) {
-    if (window_) {
-      PumpEvents();
-      PresentIfChanged(reached, false);
-    }
-    next_frame_ns_ = (reached / pc::kFrameNs + 1) * pc::kFrameNs;
-  }
+  next_frame_ns_ = (reached / pc::kFrameNs + 1) * pc::kFrameNs;
   return reached;
 }
 

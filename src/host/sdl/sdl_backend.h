@@ -52,7 +52,6 @@ class SdlBackend final : public pc::Backend {
   bool audio_started_ = false;
 
   int64_t wall_origin_ns_ = -1;  // wall clock at machine time 0
-  int64_t wall_seen_ns_ = 0;     // the wall clock as last read, in machine time
   int64_t next_frame_ns_ = 0;
   Frame frame_;
   std::vector<uint8_t> shown_;   // what the last presented frame was made of
