@@ -53,7 +53,7 @@ bool WaitFor(const fs::path& path, std::chrono::seconds limit) {
   const auto end = std::chrono::steady_clock::now() + limit;
   while (std::chrono::steady_clock::now() < end) {
     if (fs::exists(path)) return true;
-    std::this_thread::sleep_for(100ms);
+    std::this_thread::sleep_for(20ms);
   }
   return false;
 }
@@ -190,16 +190,17 @@ void ExpectWindowShowsFrame(const Image& window, const Image& frame) {
 }
 
 TEST_F(XvfbTest, WindowShowsTheScreenAndStopEndsThroughTheExitSteps) {
-  const pid_t pid = StartZulander("5");
-  const bool shot = WaitFor(dir_ / "at-5000.txt", 120s);
+  // The capture at 0.2 s of machine time says the program runs; then a stop.
+  const pid_t pid = StartZulander("0.2");
+  const bool shot = WaitFor(dir_ / "at-200.txt", 120s);
   kill(pid, SIGTERM);
   const int status = WaitExit(pid, 60s);
-  ASSERT_TRUE(shot) << "no capture at 5 s";
+  ASSERT_TRUE(shot) << "no capture at 0.2 s";
   EXPECT_EQ(status, 128 + SIGTERM);
 
-  const Image window = ReadPng(dir_ / "at-5000.png");
+  const Image window = ReadPng(dir_ / "at-200.png");
   EXPECT_EQ(window.width * 3, window.height * 4);  // the window opens at 4:3
-  ExpectWindowShowsFrame(window, ReadPng(dir_ / "at-5000-frame.png"));
+  ExpectWindowShowsFrame(window, ReadPng(dir_ / "at-200-frame.png"));
 
   // The exit steps leave the closing lines on the text screen.
   ASSERT_TRUE(fs::exists(dir_ / "final.txt"));
