@@ -9,6 +9,10 @@ namespace pc {
 
 constexpr int kOplRateHz = 49716;
 
+// The libadplug chip emulators the sound can come from.
+enum class OplEmulator : uint8_t { Nuked, Mame, Ken, Woody, Tatsuyuki };
+constexpr OplEmulator kDefaultOplEmulator = OplEmulator::Nuked;
+
 void Opl2Reset();
 void Opl2WritePort(uint16_t port, uint8_t value);
 uint8_t Opl2ReadPort(uint16_t port);
@@ -17,5 +21,11 @@ uint8_t Opl2ReadPort(uint16_t port);
 void Opl2RunUntil(int64_t t_ns);
 // Logs every register write as "tick,register,value" (hex) to `path`.
 bool Opl2OpenLog(const std::string& path);
+void Opl2CloseLog();
+
+// Chooses the emulator; takes effect at the next Opl2Reset.
+void Opl2SetEmulator(OplEmulator emulator);
+// The register file as last written (256 entries), for tests and tools.
+const uint8_t* Opl2Registers();
 
 }  // namespace pc

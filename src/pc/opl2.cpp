@@ -1,0 +1,180 @@
+// The OPL2 at 388h/389h: the register file, the two timers as the status port
+// shows them, and the sound from one of libadplug's chip emulators.
+#include "pc/opl2.h"
+
+#include <adplug/emuopl.h>
+#include <adplug/kemuopl.h>
+#include <adplug/nemuopl.h>
+#include <adplug/temuopl.h>
+#include <adplug/wemuopl.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "pc/backend.h"
+#include "pc/machine.h"
+
+namespace pc {
+namespace {
+
+constexpr int64_t kTimer1TickNs = 80'000;   // timer 1 counts in 80 us steps
+constexpr int64_t kTimer2TickNs = 320'000;  // timer 2 in 320 us steps
+constexpr int kRenderChunk = 1024;
+// A register write on the bus takes about 30 port accesses with its delays;
+// writes that the machine makes at one instant (inside a tick) reach the
+// chip that far apart, so a key-off followed by a key-on still retriggers.
+constexpr int64_t kWriteSpacingNs = 30'000;
+
+struct OplTimer {
+  bool running = false;
+  bool masked = false;
+  bool flag = false;
+  int64_t start_ns = 0;
+};
+
+struct Chip {
+  std::array<uint8_t, 256> registers{};
+  uint8_t index = 0;
+  OplTimer timer1, timer2;
+  OplEmulator emulator = kDefaultOplEmulator;
+  std::unique_ptr<Copl> synth;
+  bool stereo_synth = false;  // Nuked renders interleaved stereo
+  int64_t samples_done = 0;   // samples since machine time 0
+  int64_t last_write_ns = -kWriteSpacingNs;
+  std::vector<int16_t> mix;
+  std::vector<int16_t> out;
+  std::FILE* log = nullptr;
+};
+Chip chip;
+
+std::unique_ptr<Copl> MakeSynth(OplEmulator e) {
+  switch (e) {
+    case OplEmulator::Mame: return std::make_unique<CEmuopl>(kOplRateHz, true, false);
+    case OplEmulator::Ken: return std::make_unique<CKemuopl>(kOplRateHz, true, false);
+    case OplEmulator::Woody: return std::make_unique<CWemuopl>(kOplRateHz, true, false);
+    case OplEmulator::Tatsuyuki: return std::make_unique<CTemuopl>(kOplRateHz, true, false);
+    case OplEmulator::Nuked: break;
+  }
+  return std::make_unique<CNemuopl>(kOplRateHz);
+}
+
+void UpdateTimer(OplTimer& t, uint8_t count, int64_t step_ns, int64_t now_ns) {
+  if (t.running && !t.masked && !t.flag &&
+      now_ns - t.start_ns >= (256 - count) * step_ns) {
+    t.flag = true;
+  }
+}
+
+uint8_t Status() {
+  const int64_t now = NowNs();
+  UpdateTimer(chip.timer1, chip.registers[2], kTimer1TickNs, now);
+  UpdateTimer(chip.timer2, chip.registers[3], kTimer2TickNs, now);
+  uint8_t s = 0x06;  // the bits a YM3812 shows when idle
+  if (chip.timer1.flag) s |= 0x40;
+  if (chip.timer2.flag) s |= 0x20;
+  if (s & 0x60) s |= 0x80;
+  return s;
+}
+
+void WriteTimerControl(uint8_t value) {
+  if (value & 0x80) {  // IRQ reset: clears the flags, nothing else
+    chip.timer1.flag = chip.timer2.flag = false;
+    return;
+  }
+  const int64_t now = NowNs();
+  UpdateTimer(chip.timer1, chip.registers[2], kTimer1TickNs, now);
+  UpdateTimer(chip.timer2, chip.registers[3], kTimer2TickNs, now);
+  auto control = [now](OplTimer& t, bool mask, bool start) {
+    t.masked = mask;
+    if (mask) t.flag = false;
+    if (start && !t.running) t.start_ns = now;
+    t.running = start;
+  };
+  control(chip.timer1, value & 0x40, value & 0x01);
+  control(chip.timer2, value & 0x20, value & 0x02);
+}
+
+void WriteRegister(uint8_t reg, uint8_t value) {
+  const int64_t now = NowNs();
+  chip.last_write_ns = now > chip.last_write_ns + kWriteSpacingNs ? now : chip.last_write_ns + kWriteSpacingNs;
+  Opl2RunUntil(chip.last_write_ns);
+  if (chip.log) {
+    std::fprintf(chip.log, "%llx,%x,%x\n",
+                 static_cast<unsigned long long>(TimerInterruptCount()), reg, value);
+  }
+  chip.registers[reg] = value;
+  if (reg == 0x04) {
+    WriteTimerControl(value);
+  } else if (chip.synth && reg >= 0x01) {
+    chip.synth->write(reg, value);
+  }
+}
+
+}  // namespace
+
+void Opl2SetEmulator(OplEmulator emulator) { chip.emulator = emulator; }
+
+void Opl2Reset() {
+  std::FILE* log = chip.log;
+  const OplEmulator emulator = chip.emulator;
+  chip = Chip{};
+  chip.log = log;
+  chip.emulator = emulator;
+  chip.synth = MakeSynth(emulator);
+  chip.synth->init();
+  chip.stereo_synth = emulator == OplEmulator::Nuked;
+}
+
+void Opl2WritePort(uint16_t port, uint8_t value) {
+  if (!CurrentConfig().opl) return;
+  if (port == 0x388) {
+    chip.index = value;
+  } else if (port == 0x389) {
+    WriteRegister(chip.index, value);
+  }
+}
+
+uint8_t Opl2ReadPort(uint16_t port) {
+  if (!CurrentConfig().opl || port != 0x388) return 0xFF;
+  return Status();
+}
+
+void Opl2RunUntil(int64_t t_ns) {
+  const int64_t target = t_ns / 1000 * kOplRateHz / 1'000'000;
+  if (target <= chip.samples_done) return;  // the chip is ahead after a burst of writes
+  int64_t n = target - chip.samples_done;
+  chip.samples_done = target;
+  Backend& backend = CurrentBackend();
+  if (n == 0 || !backend.WantsAudio()) return;
+  const bool sound = CurrentConfig().opl && chip.synth;
+  while (n > 0) {
+    const int count = static_cast<int>(n < kRenderChunk ? n : kRenderChunk);
+    chip.out.assign(count, 0);
+    if (sound && chip.stereo_synth) {
+      chip.mix.resize(2 * count);
+      chip.synth->update(chip.mix.data(), count);
+      for (int i = 0; i < count; ++i) chip.out[i] = chip.mix[2 * i];
+    } else if (sound) {
+      chip.synth->update(chip.out.data(), count);
+    }
+    backend.QueueAudio(chip.out);
+    n -= count;
+  }
+}
+
+bool Opl2OpenLog(const std::string& path) {
+  Opl2CloseLog();
+  chip.log = std::fopen(path.c_str(), "w");
+  return chip.log != nullptr;
+}
+
+void Opl2CloseLog() {
+  if (chip.log) std::fclose(chip.log);
+  chip.log = nullptr;
+}
+
+const uint8_t* Opl2Registers() { return chip.registers.data(); }
+
+}  // namespace pc
