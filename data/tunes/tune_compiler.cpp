@@ -88,7 +88,8 @@ Entry ParseEntry(const std::string& field, int line_no) {
     e.effect = ParseInt(effect.substr(0, 1), 16, 0, 15, line_no, "effect");
     e.param = ParseInt(effect.substr(1), 16, 0, 255, line_no, "effect parameter");
   }
-  if (e.note == 0 && e.instrument != 0) Fail(line_no, "an instrument needs a note");
+  // Without a note the instrument is stored but ignored; bit 4 would need the note byte.
+  if (e.note == 0 && e.instrument > 15) Fail(line_no, "instrument 16-31 needs a note");
   return e;
 }
 
@@ -191,7 +192,7 @@ CompiledTune CompileTune(const std::string& text, const std::string& directory) 
       for (size_t k = 1; k < fields.size(); ++k) {
         if (fields[k].empty()) continue;
         Entry e = ParseEntry(fields[k], line_no);
-        if (e.note != 0 || e.effect != 0) line.entries.push_back(e);
+        if (e.note != 0 || e.instrument != 0 || e.effect != 0) line.entries.push_back(e);
       }
       if (!line.entries.empty()) pattern->push_back(line);
     }

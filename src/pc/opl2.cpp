@@ -46,6 +46,8 @@ struct Chip {
   std::vector<int16_t> mix;
   std::vector<int16_t> out;
   std::FILE* log = nullptr;
+  bool keep_writes = false;
+  std::vector<Opl2Write> writes;
 };
 Chip chip;
 
@@ -104,6 +106,7 @@ void WriteRegister(uint8_t reg, uint8_t value) {
     std::fprintf(chip.log, "%llx,%x,%x\n",
                  static_cast<unsigned long long>(TimerInterruptCount()), reg, value);
   }
+  if (chip.keep_writes) chip.writes.push_back({TimerInterruptCount(), reg, value});
   chip.registers[reg] = value;
   if (reg == 0x04) {
     WriteTimerControl(value);
@@ -119,9 +122,11 @@ void Opl2SetEmulator(OplEmulator emulator) { chip.emulator = emulator; }
 void Opl2Reset() {
   std::FILE* log = chip.log;
   const OplEmulator emulator = chip.emulator;
+  const bool keep_writes = chip.keep_writes;
   chip = Chip{};
   chip.log = log;
   chip.emulator = emulator;
+  chip.keep_writes = keep_writes;
   chip.synth = MakeSynth(emulator);
   chip.synth->init();
   chip.stereo_synth = emulator == OplEmulator::Nuked;
@@ -176,5 +181,16 @@ void Opl2CloseLog() {
 }
 
 const uint8_t* Opl2Registers() { return chip.registers.data(); }
+
+void Opl2KeepWrites(bool on) {
+  chip.keep_writes = on;
+  chip.writes.clear();
+}
+
+std::vector<Opl2Write> Opl2TakeWrites() {
+  std::vector<Opl2Write> taken;
+  taken.swap(chip.writes);
+  return taken;
+}
 
 }  // namespace pc

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace pc {
 
@@ -27,5 +28,14 @@ void Opl2CloseLog();
 void Opl2SetEmulator(OplEmulator emulator);
 // The register file as last written (256 entries), for tests and tools.
 const uint8_t* Opl2Registers();
+
+// Register writes kept in memory while on, for tests.
+struct Opl2Write {
+  uint64_t tick;  // TimerInterruptCount() at the write
+  uint8_t reg;
+  uint8_t value;
+};
+void Opl2KeepWrites(bool on);
+std::vector<Opl2Write> Opl2TakeWrites();  // the writes since the last call
 
 }  // namespace pc

@@ -2,6 +2,7 @@
 #include "shell/main_program.h"
 
 #include "machine/system.h"
+#include "music/music.h"
 #include "pc/runtime.h"
 #include "screen/screen.h"
 #include "shell/content_store.h"
@@ -19,6 +20,7 @@ void Main() {
   machine::SystemStartup();
   CheckProcessor();
   OpenContent();
+  music::PlayTune(255);
   screen::SetTextMode();
   screen::LoadFont();
 }
