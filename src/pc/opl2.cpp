@@ -81,11 +81,17 @@ uint8_t Status() {
 }
 
 void WriteTimerControl(uint8_t value) {
-  if (value & 0x80) {  // IRQ reset: clears the flags, nothing else
-    chip.timer1.flag = chip.timer2.flag = false;
+  const int64_t now = NowNs();
+  if (value & 0x80) {  // IRQ reset: clears the flags; running timers raise them again
+    auto reset = [now](OplTimer& t, uint8_t count, int64_t step_ns) {
+      const int64_t period = (256 - count) * step_ns;
+      if (t.running) t.start_ns += (now - t.start_ns) / period * period;
+      t.flag = false;
+    };
+    reset(chip.timer1, chip.registers[2], kTimer1TickNs);
+    reset(chip.timer2, chip.registers[3], kTimer2TickNs);
     return;
   }
-  const int64_t now = NowNs();
   UpdateTimer(chip.timer1, chip.registers[2], kTimer1TickNs, now);
   UpdateTimer(chip.timer2, chip.registers[3], kTimer2TickNs, now);
   auto control = [now](OplTimer& t, bool mask, bool start) {
