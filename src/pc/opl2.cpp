@@ -48,6 +48,8 @@ struct Chip {
   std::FILE* log = nullptr;
   bool keep_writes = false;
   std::vector<Opl2Write> writes;
+  bool present = true;  // a chip answers at 388h/389h
+  bool synth_in_step = false;  // the emulator has every register write so far
 };
 Chip chip;
 
@@ -70,9 +72,11 @@ void UpdateTimer(OplTimer& t, uint8_t count, int64_t step_ns, int64_t now_ns) {
 }
 
 uint8_t Status() {
-  const int64_t now = NowNs();
-  UpdateTimer(chip.timer1, chip.registers[2], kTimer1TickNs, now);
-  UpdateTimer(chip.timer2, chip.registers[3], kTimer2TickNs, now);
+  if (chip.timer1.running || chip.timer2.running) {  // the delay reads find none
+    const int64_t now = NowNs();
+    UpdateTimer(chip.timer1, chip.registers[2], kTimer1TickNs, now);
+    UpdateTimer(chip.timer2, chip.registers[3], kTimer2TickNs, now);
+  }
   uint8_t s = 0x06;  // the bits a YM3812 shows when idle
   if (chip.timer1.flag) s |= 0x40;
   if (chip.timer2.flag) s |= 0x20;
@@ -116,9 +120,18 @@ void WriteRegister(uint8_t reg, uint8_t value) {
   chip.registers[reg] = value;
   if (reg == 0x04) {
     WriteTimerControl(value);
-  } else if (chip.synth && reg >= 0x01) {
+  } else if (chip.synth_in_step && reg >= 0x01) {
     chip.synth->write(reg, value);
   }
+}
+
+// Nobody listened until now: the emulator catches up with the register file.
+void BringSynthInStep() {
+  chip.synth->init();
+  for (int reg = 0x01; reg < 0x100; ++reg) {
+    if (reg != 0x04) chip.synth->write(reg, chip.registers[reg]);
+  }
+  chip.synth_in_step = true;
 }
 
 }  // namespace
@@ -133,13 +146,14 @@ void Opl2Reset() {
   chip.log = log;
   chip.emulator = emulator;
   chip.keep_writes = keep_writes;
+  chip.present = CurrentConfig().opl;
   chip.synth = MakeSynth(emulator);
   chip.synth->init();
   chip.stereo_synth = emulator == OplEmulator::Nuked;
 }
 
 void Opl2WritePort(uint16_t port, uint8_t value) {
-  if (!CurrentConfig().opl) return;
+  if (!chip.present) return;
   if (port == 0x388) {
     chip.index = value;
   } else if (port == 0x389) {
@@ -148,8 +162,7 @@ void Opl2WritePort(uint16_t port, uint8_t value) {
 }
 
 uint8_t Opl2ReadPort(uint16_t port) {
-  if (!CurrentConfig().opl || port != 0x388) return 0xFF;
-  return Status();
+  return port == 0x388 && chip.present ? Status() : 0xFF;
 }
 
 void Opl2RunUntil(int64_t t_ns) {
@@ -158,8 +171,12 @@ void Opl2RunUntil(int64_t t_ns) {
   int64_t n = target - chip.samples_done;
   chip.samples_done = target;
   Backend& backend = CurrentBackend();
-  if (n == 0 || !backend.WantsAudio()) return;
-  const bool sound = CurrentConfig().opl && chip.synth;
+  if (!backend.WantsAudio()) {
+    chip.synth_in_step = false;  // saves the synthesis while nobody listens
+    return;
+  }
+  if (chip.present && !chip.synth_in_step) BringSynthInStep();
+  const bool sound = chip.present;
   while (n > 0) {
     const int count = static_cast<int>(n < kRenderChunk ? n : kRenderChunk);
     chip.out.assign(count, 0);
