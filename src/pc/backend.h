@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string_view>
 
 namespace pc {
 
@@ -31,9 +30,6 @@ class Backend {
   // 16-bit, at pc::kOplRateHz) as machine time passes.
   virtual bool WantsAudio() const { return false; }
   virtual void QueueAudio(std::span<const int16_t> /*samples*/) {}
-
-  // A line of text the program wrote at the cursor (also shown on screen).
-  virtual void EchoText(std::string_view /*text*/) {}
 };
 
 }  // namespace pc

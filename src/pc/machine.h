@@ -47,13 +47,15 @@ void SetVector(uint8_t vector, InterruptHandler handler);
 void DisableInterrupts();
 void EnableInterrupts();
 
-// Raised by the machine when the host asks the program to stop (a signal,
-// the window closing); the runtime turns it into an ordinary end.
-void RequestStop(int exit_code);
-
-}  // namespace pc
-
-namespace pc {
-// Timer interrupts (IRQ 0) delivered since Boot.
+// Timer interrupts (IRQ 0) delivered since Boot, and how often the BIOS's own
+// timer handler ran (its tick count at 0040h:006Ch).
 uint64_t TimerInterruptCount();
+uint32_t BiosTimerTicks();
+
+// The host asks the program to stop (a signal, the window closing): the next
+// host call ends the program with `exit_code`. Safe in a signal handler.
+void RequestStop(int exit_code);
+// SIGINT, SIGTERM and SIGHUP request a stop with 128 + the signal number.
+void InstallStopSignals();
+
 }  // namespace pc

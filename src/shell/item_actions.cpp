@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "machine/system.h"
+#include "shell/builtin_pages.h"
 #include "shell/content_store.h"
 #include "shell/content_tables.h"
 #include "shell/main_menu.h"
@@ -63,7 +64,7 @@ void DoItemAction() {
     case kKindArticleAndLogo:
       ReadItemBlock(record, k);
       viewer::ViewArticle(buffer, size, nullptr);
-      viewer::ViewArticle(LogoPage.data(), kLogoPageBytes, nullptr);
+      viewer::ViewArticle(LogoPage, kLogoPageBytes, nullptr);
       break;
     default:
       // Music, the embedded program, the search across sections, the

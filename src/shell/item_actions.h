@@ -1,7 +1,6 @@
 // What a menu item does when it is chosen.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 namespace shell {
@@ -23,11 +22,6 @@ constexpr uint8_t kKindQuiz = 13;
 // A plain article is widened to cells in ScreenBuffer, two bytes per
 // character, so it must stay within this size.
 constexpr int32_t kMaxPlainArticleBytes = 32000;
-
-constexpr int kLogoPageBytes = 3040;   // 19 lines of 80 cells
-// Shown after articles of kind 11; writable, since the viewer writes its
-// status line into the first line of every page it shows.
-extern std::array<uint8_t, kLogoPageBytes> LogoPage;
 
 // Widens n plain characters at buffer to n cells of attribute 3, in place.
 void WidenPlainText(uint8_t* buffer, int32_t n);

@@ -1,0 +1,153 @@
+// zulander-sim: the magazine on a simulated PC, headless and deterministic.
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/capture.h"
+#include "host/sim/sim_backend.h"
+#include "music/music.h"
+#include "pc/machine.h"
+#include "pc/opl2.h"
+#include "pc/runtime.h"
+#include "shell/main_program.h"
+
+namespace {
+
+constexpr int kUsageExitCode = 2;
+constexpr char kRadSignature[] = "RAD by REALiTY!!";
+constexpr uint8_t kRadVersion = 0x10;
+
+struct Options {
+  pc::Config config;
+  std::string script, out_dir, wav, opl_log, rad;
+  double max_time_s = 600;
+  int seconds = 60;
+};
+
+int Usage(const char* problem) {
+  std::fprintf(stderr,
+               "zulander-sim: %s\n"
+               "usage: zulander-sim [--exe PATH] [--script FILE] [--out DIR] [--wav FILE]\n"
+               "                    [--opl-log FILE] [--printer FILE] [--no-vga] [--no-mouse]\n"
+               "                    [--no-opl] [--cpu 286] [--dos-memory KB] [--max-time SECONDS]\n"
+               "       zulander-sim --rad FILE.rad [--seconds S] [--wav FILE] [--opl-log FILE]\n",
+               problem);
+  return kUsageExitCode;
+}
+
+std::string BesideMe(const char* argv0, const std::string& name) {
+  char self[PATH_MAX];
+  const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  const std::filesystem::path me = n > 0 ? std::string(self, static_cast<size_t>(n)) : argv0;
+  return (me.parent_path() / name).string();
+}
+
+bool ReadFile(const std::string& path, std::string& data) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  data = s.str();
+  return static_cast<bool>(in);
+}
+
+bool ParseInt(const char* text, int lo, int hi, int& out) {
+  char* end = nullptr;
+  const long v = std::strtol(text, &end, 10);
+  if (*text == '\0' || *end != '\0' || v < lo || v > hi) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+// Returns 0 when parsed, else the exit code of a usage error.
+int Parse(int argc, char** argv, Options& o) {
+  o.config.program_path = BesideMe(argv[0], "zulander");
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool has_value = i + 1 < argc;
+    const auto value = [&]() -> const char* { return argv[++i]; };
+    if (arg == "--no-vga") o.config.vga = false;
+    else if (arg == "--no-mouse") o.config.mouse = false;
+    else if (arg == "--no-opl") o.config.opl = false;
+    else if (!has_value) return Usage(("unknown option or missing value: " + arg).c_str());
+    else if (arg == "--exe") o.config.program_path = value();
+    else if (arg == "--script") o.script = value();
+    else if (arg == "--out") o.out_dir = value();
+    else if (arg == "--wav") o.wav = value();
+    else if (arg == "--opl-log") o.opl_log = value();
+    else if (arg == "--printer") o.config.printer_path = value();
+    else if (arg == "--rad") o.rad = value();
+    else if (arg == "--cpu") {
+      if (!ParseInt(value(), 86, 386, o.config.cpu)) return Usage("--cpu takes 86, 286 or 386");
+    } else if (arg == "--dos-memory") {
+      if (!ParseInt(value(), 0, 640, o.config.dos_memory_kb)) return Usage("--dos-memory takes 0..640 KB");
+    } else if (arg == "--seconds") {
+      if (!ParseInt(value(), 1, 86400, o.seconds)) return Usage("--seconds takes 1..86400");
+    } else if (arg == "--max-time") {
+      int s = 0;
+      if (!ParseInt(value(), 1, 86400, s)) return Usage("--max-time takes 1..86400 seconds");
+      o.max_time_s = s;
+    } else {
+      return Usage(("unknown option " + arg).c_str());
+    }
+  }
+  return 0;
+}
+
+// What --rad plays: the body of a RAD version 1 file, after its header.
+std::vector<uint8_t> audition_body;
+int audition_seconds = 0;
+void Audition() { music::AuditionTune(audition_body, audition_seconds); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  if (const int problem = Parse(argc, argv, o)) return problem;
+
+  int64_t max_time_ns = static_cast<int64_t>(o.max_time_s * 1e9);
+  if (!o.rad.empty()) {
+    std::string file;
+    if (!ReadFile(o.rad, file)) return Usage(("cannot read " + o.rad).c_str());
+    if (file.size() < 17 || file.compare(0, 16, kRadSignature) != 0 ||
+        static_cast<uint8_t>(file[16]) != kRadVersion) {
+      return Usage((o.rad + " is not a RAD version 1 file").c_str());
+    }
+    audition_body.assign(file.begin() + 17, file.end());
+    audition_seconds = o.seconds;
+    max_time_ns = (int64_t{o.seconds} + 1) * 1'000'000'000;
+  }
+
+  host::sim::SimBackend backend(max_time_ns);
+  if (!o.script.empty()) {
+    std::string text, error;
+    if (!ReadFile(o.script, text)) return Usage(("cannot read " + o.script).c_str());
+    auto commands = host::sim::ParseScript(text, error);
+    if (!commands) {
+      std::fprintf(stderr, "zulander-sim: %s: %s\n", o.script.c_str(), error.c_str());
+      return 125;
+    }
+    backend.SetScript(std::make_unique<host::sim::ScriptRunner>(std::move(*commands),
+                                                                o.out_dir.empty() ? "." : o.out_dir));
+  }
+  if (!o.out_dir.empty()) std::filesystem::create_directories(o.out_dir);
+  if (!o.wav.empty()) {
+    auto wav = std::make_unique<host::WavWriter>();
+    if (!wav->Open(o.wav, pc::kOplRateHz)) return Usage(("cannot write " + o.wav).c_str());
+    backend.SetWav(std::move(wav));
+  }
+
+  pc::Boot(o.config, backend);
+  pc::InstallStopSignals();
+  if (!o.opl_log.empty() && !pc::Opl2OpenLog(o.opl_log)) return Usage(("cannot write " + o.opl_log).c_str());
+  const int exit_code = pc::RunProgram(o.rad.empty() ? shell::Main : Audition);
+
+  if (!o.out_dir.empty()) std::ofstream(o.out_dir + "/final.txt") << host::VisibleText();
+  return exit_code;
+}

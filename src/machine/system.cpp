@@ -1,0 +1,114 @@
+// Machine set-up: the VGA check, ScreenBuffer, the timer and keyboard
+// handlers in front of the system's, and the closing message on every end.
+#include "machine/system.h"
+
+#include <string>
+
+#include "music/music.h"
+#include "pc/dos.h"
+#include "pc/machine.h"
+#include "pc/ports.h"
+#include "pc/runtime.h"
+#include "screen/screen.h"
+
+namespace machine {
+namespace {
+
+struct Saved {
+  pc::InterruptHandler TimerVector = nullptr;
+  pc::InterruptHandler KeyboardVector = nullptr;
+  pc::ExitStep ExitStep = nullptr;
+};
+Saved saved;
+
+constexpr uint8_t kPauseLast = 0xC5;
+
+// Shift, Ctrl, Alt and the locks do not end a pause.
+bool IsModifierOrLock(uint8_t code) {
+  return code == 0x1D || code == 0x2A || code == 0x36 || code == 0x38 || code == 0x3A ||
+         code == 0x45 || code == 0x46;
+}
+
+void DiscardKeys() {
+  while (pc::KeyWaiting()) pc::GetKey();
+}
+
+}  // namespace
+
+const char kContactAddress[] = "editors@zulander.example";
+
+void SystemStartup() {
+  pc::SetBreakCheck(false);
+  if (!screen::IsVga()) {
+    pc::WriteLine("VGA Required");
+    pc::Halt(1);
+  }
+  state.ScreenBuffer = pc::dos::Allocate(0x1000);
+  if (state.ScreenBuffer == nullptr) {
+    pc::WriteLine("Out of memory");
+    pc::Halt(1);
+  }
+  saved.KeyboardVector = pc::GetVector(0x09);
+  saved.ExitStep = pc::CurrentExitStep();
+  pc::SetExitStep(ExitMessage);
+  music::InstallMusicTimer();
+  saved.TimerVector = pc::GetVector(0x08);
+  pc::SetVector(0x08, TimerHandler);
+  state.HeldHome = state.HeldUp = state.HeldPgUp = 0;
+  state.HeldEnd = state.HeldDown = state.HeldPgDn = 0;
+  pc::SetVector(0x09, KeyboardHandler);
+
+  screen::state.CurrentPalette = screen::TextPalette;
+  screen::state.FadeLevel = 64;
+  screen::state.FadeStep = -2;
+  do {
+    screen::ShowPaletteAt(screen::state.FadeLevel);
+    DiscardKeys();
+  } while (screen::state.FadeLevel != 2);
+}
+
+void TimerHandler() {
+  screen::FadeTick();
+  if (state.Paused == 0) ++state.TickCount;
+  saved.TimerVector();
+}
+
+void KeyboardHandler() {
+  const uint8_t s = pc::InByte(0x60);
+  const uint8_t k = s & 0x7F;
+  const uint8_t held = s == k ? 1 : 0;
+  switch (k) {
+    case 0x47: state.HeldHome = held; break;
+    case 0x48: state.HeldUp = held; break;
+    case 0x49: state.HeldPgUp = held; break;
+    case 0x4F: state.HeldEnd = held; break;
+    case 0x50: state.HeldDown = held; break;
+    case 0x51: state.HeldPgDn = held; break;
+    default: break;
+  }
+  if (s == 0xE1) {
+    if (state.PauseFirstE1) {
+      state.PauseSecondE1 = 1;
+    } else {
+      state.PauseFirstE1 = 1;
+    }
+  }
+  if (state.PauseSecondE1 && s == 0x9D) state.Pause9D = 1;
+  if (state.Pause9D && s == kPauseLast) {
+    state.PauseFirstE1 = state.PauseSecondE1 = state.Pause9D = 0;
+    state.Paused = 1;
+  }
+  if (!(s & 0x80) && !IsModifierOrLock(s)) state.Paused = 0;
+  saved.KeyboardVector();
+}
+
+void ExitMessage() {
+  pc::SetExitStep(saved.ExitStep);
+  pc::SetTextAttribute(0x07);
+  screen::SetTextMode();
+  pc::WriteLine("Thank you for your interest in Zulander.");
+  pc::WriteLine(std::string("Send comments to ") + kContactAddress + ".");
+  pc::SetVector(0x09, saved.KeyboardVector);
+}
+
+}  // namespace machine

@@ -1,0 +1,50 @@
+// Inside the emulated PC: how the machine's clock and the devices meet.
+#pragma once
+
+#include <cstdint>
+
+#include "pc/mouse.h"
+
+namespace pc::devices {
+
+// Polling a device or calling a service costs this much machine time.
+constexpr int64_t kServiceCostNs = 10'000;
+// An ISA port access.
+constexpr int64_t kPortCostNs = 1'000;
+
+// Power-on state of each device.
+void ResetVideo();
+void ResetKeyboard();
+void ResetMouse();
+void ResetDos();
+void ResetRuntime();
+
+// True once the program has ended and its exit steps run: stop requests wait.
+bool RuntimeExiting();
+
+// PIT channel 0.
+void PitReset(int64_t now_ns);
+void PitWrite(uint16_t port, uint8_t value, int64_t now_ns);
+int64_t PitNextTickNs();
+void PitTickDelivered();
+
+// Input waiting to be raised as interrupts.
+struct KeyInput {
+  uint8_t code;
+  uint8_t ascii;
+};
+void KeyboardDeliver(const KeyInput& input);  // IRQ 1 through vector 09h
+void MouseDeliver(const mouse::Event& event);  // the driver's event handler
+void BiosKeyboardHandler();
+void BiosTimerHandler();
+uint8_t KeyboardPort60();
+bool CtrlBreakPending();
+
+// Input queue, stamped with machine time.
+void QueueKey(const KeyInput& input);
+void QueueMouse(const mouse::Event& event);
+
+// Status of the VGA input status register (port 3DAh) at a machine time.
+uint8_t VgaInputStatus(int64_t now_ns);
+
+}  // namespace pc::devices

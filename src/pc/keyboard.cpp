@@ -1,0 +1,106 @@
+// The keyboard controller's port 60h, and the BIOS keyboard handler that
+// turns scan codes into the 15-entry key buffer.
+#include "pc/keyboard.h"
+
+#include <array>
+
+#include "pc/devices.h"
+#include "pc/machine.h"
+
+namespace pc {
+namespace {
+
+struct KeyboardState {
+  uint8_t port60 = 0;
+  uint8_t port60_ascii = 0;
+  std::array<uint16_t, 16> buffer{};
+  uint8_t head = 0;
+  uint8_t tail = 0;
+  bool e0_prefix = false;
+  int e1_bytes_left = 0;   // the Pause key's sequence still to swallow
+  bool ctrl = false;
+  bool paused = false;
+  bool ctrl_break = false;
+};
+KeyboardState keyboard;
+
+bool IsModifierOrLock(uint8_t make) {
+  return make == 0x1D || make == 0x2A || make == 0x36 || make == 0x38 || make == 0x3A ||
+         make == 0x45 || make == 0x46;
+}
+
+void Store(uint16_t word) {
+  const uint8_t next = static_cast<uint8_t>((keyboard.tail + 1) % keyboard.buffer.size());
+  if (next == keyboard.head) return;  // full: the key is lost, as on a PC
+  keyboard.buffer[keyboard.tail] = word;
+  keyboard.tail = next;
+}
+
+}  // namespace
+
+void QueueScanCode(uint8_t code, uint8_t ascii) { devices::QueueKey({code, ascii}); }
+
+bool BiosKeyAvailable() {
+  Spend(devices::kServiceCostNs);
+  return keyboard.head != keyboard.tail;
+}
+
+uint16_t BiosReadKey() {
+  while (keyboard.head == keyboard.tail) Spend(devices::kServiceCostNs);
+  const uint16_t word = keyboard.buffer[keyboard.head];
+  keyboard.head = static_cast<uint8_t>((keyboard.head + 1) % keyboard.buffer.size());
+  return word;
+}
+
+bool BiosPaused() { return keyboard.paused; }
+
+namespace devices {
+
+void ResetKeyboard() { keyboard = KeyboardState{}; }
+uint8_t KeyboardPort60() { return keyboard.port60; }
+
+bool CtrlBreakPending() {
+  const bool pending = keyboard.ctrl_break;
+  keyboard.ctrl_break = false;
+  return pending;
+}
+
+void KeyboardDeliver(const KeyInput& input) {
+  keyboard.port60 = input.code;
+  keyboard.port60_ascii = input.ascii;
+  GetVector(0x09)();
+}
+
+void BiosKeyboardHandler() {
+  const uint8_t code = keyboard.port60;
+  if (keyboard.e1_bytes_left > 0) {
+    if (--keyboard.e1_bytes_left == 0) keyboard.paused = true;
+    return;
+  }
+  if (code == 0xE1) {
+    keyboard.e1_bytes_left = 5;
+    return;
+  }
+  if (code == 0xE0) {
+    keyboard.e0_prefix = true;
+    return;
+  }
+  const bool extended = keyboard.e0_prefix;
+  keyboard.e0_prefix = false;
+  const uint8_t make = code & 0x7F;
+  const bool pressed = !(code & 0x80);
+  if (make == 0x1D) keyboard.ctrl = pressed;
+  if (!pressed || IsModifierOrLock(make)) return;
+  if (keyboard.paused) {  // the key that ends the hold is swallowed
+    keyboard.paused = false;
+    return;
+  }
+  if (keyboard.ctrl && extended && make == 0x46) {
+    keyboard.ctrl_break = true;
+    return;
+  }
+  Store(static_cast<uint16_t>(make << 8 | keyboard.port60_ascii));
+}
+
+}  // namespace devices
+}  // namespace pc

@@ -1,0 +1,66 @@
+// Port decoding: each port goes to the device that answers it.
+#include "pc/ports.h"
+
+#include "pc/devices.h"
+#include "pc/machine.h"
+#include "pc/opl2.h"
+#include "pc/video.h"
+
+namespace pc {
+
+void OutByte(uint16_t port, uint8_t value) {
+  Spend(devices::kPortCostNs);
+  VideoState& video = Video();
+  switch (port) {
+    case 0x20:  // end of interrupt: nothing waits for it here
+      break;
+    case 0x40:
+    case 0x43:
+      devices::PitWrite(port, value, NowNs());
+      break;
+    case 0x388:
+    case 0x389:
+      Opl2WritePort(port, value);
+      break;
+    case 0x3C8:
+      video.dac_write_index = value;
+      video.dac_component = 0;
+      break;
+    case 0x3C9:
+      video.dac[video.dac_write_index * 3 + video.dac_component] = value & 0x3F;
+      if (++video.dac_component == 3) {
+        video.dac_component = 0;
+        ++video.dac_write_index;
+      }
+      break;
+    case 0x3D4:
+      video.crtc_index = value;
+      break;
+    case 0x3D5:
+      if (video.crtc_index < video.crtc.size()) video.crtc[video.crtc_index] = value;
+      break;
+    default:
+      break;
+  }
+}
+
+uint8_t InByte(uint16_t port) {
+  switch (port) {
+    case 0x60:
+      return devices::KeyboardPort60();  // read by the keyboard handlers, in no time
+    case 0x388:
+    case 0x389:
+      return Opl2ReadPort(port);  // the chip's status reads cost no real time
+    default:
+      break;
+  }
+  Spend(devices::kPortCostNs);
+  if (port == 0x3DA) return devices::VgaInputStatus(NowNs());
+  if (port == 0x3D5) {
+    const VideoState& video = Video();
+    return video.crtc_index < video.crtc.size() ? video.crtc[video.crtc_index] : 0xFF;
+  }
+  return 0xFF;
+}
+
+}  // namespace pc

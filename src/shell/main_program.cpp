@@ -1,0 +1,32 @@
+// The program's entry: set-up in a fixed order, then the main body.
+#include "shell/main_program.h"
+
+#include "machine/system.h"
+#include "pc/runtime.h"
+#include "screen/screen.h"
+#include "shell/content_store.h"
+#include "shell/main_menu.h"
+
+namespace shell {
+
+void CheckProcessor() {
+  if (pc::ProcessorClass() < 386) {
+    pc::WriteLine("This program requires at least a 386");
+    pc::Halt(0);
+  }
+}
+
+void Main() {
+  machine::SystemStartup();
+  CheckProcessor();
+  OpenContent();
+  screen::SetTextMode();
+  screen::LoadFont();
+  menu.CurrentMenu = 0;
+  menu.CurrentItem = 1;
+  menu.NextItem = 1;
+  menu.FreshScreen = 1;
+  RunMenus();
+}
+
+}  // namespace shell

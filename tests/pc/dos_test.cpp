@@ -1,0 +1,71 @@
+// DOS files and memory on the host.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "pc/dos.h"
+#include "support/sim_machine.h"
+
+namespace {
+
+namespace dos = pc::dos;
+
+class DosFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("zul-dos-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string Path(const char* name) const { return (dir_ / name).string(); }
+
+  test::SimMachine pc_;
+  std::filesystem::path dir_;
+};
+
+TEST_F(DosFiles, WriteSeekReadRoundTrip) {
+  const auto h = dos::Create(Path("f.bin"));
+  ASSERT_TRUE(h);
+  EXPECT_EQ(dos::Write(*h, "abcdef", 6), 6);
+  EXPECT_EQ(dos::Seek(*h, -4, dos::Origin::End), 2u);
+  char buffer[8] = {};
+  EXPECT_EQ(dos::Read(*h, buffer, 8), 4);   // a short read at the end of the file
+  EXPECT_STREQ(buffer, "cdef");
+  EXPECT_TRUE(dos::Close(*h));
+  EXPECT_FALSE(dos::Close(*h));
+  EXPECT_EQ(dos::LastError(), dos::kInvalidHandle);
+}
+
+TEST_F(DosFiles, FailuresCarryDosErrorCodes) {
+  EXPECT_FALSE(dos::Open(Path("missing"), dos::Access::Read));
+  EXPECT_EQ(dos::LastError(), dos::kFileNotFound);
+  EXPECT_FALSE(dos::Delete(Path("missing")));
+  EXPECT_EQ(dos::LastError(), dos::kFileNotFound);
+  // Create never follows a link planted in the file's place.
+  std::filesystem::create_symlink(Path("target"), Path("link"));
+  EXPECT_FALSE(dos::Create(Path("link")));
+  EXPECT_EQ(dos::LastError(), dos::kAccessDenied);
+  EXPECT_FALSE(std::filesystem::exists(Path("target")));
+}
+
+TEST(DosMemory, PoolOfTheConfiguredSize) {
+  pc::Config config;
+  config.dos_memory_kb = 160;
+  test::SimMachine pc(config);
+  uint8_t* a = dos::Allocate(0x1000);
+  uint8_t* b = dos::Allocate(0x1000);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(dos::Allocate(0x1000), nullptr);   // 32 KB left
+  a[0xFFFF] = 1;                                  // the whole block is usable
+  EXPECT_TRUE(dos::Free(a));
+  EXPECT_EQ(dos::Allocate(0x1000), a);
+  EXPECT_FALSE(dos::Free(a + 16));
+}
+
+}  // namespace

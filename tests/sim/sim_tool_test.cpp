@@ -1,0 +1,113 @@
+// Whole runs of zulander-sim: the program's ends and the tool's own codes.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kBin = std::string(ZUL_BUILD_DIR) + "/bin/";
+
+struct SimRun {
+  int exit_code = -1;
+  std::string out;     // standard output and error
+  std::string final_text;
+};
+
+class SimTool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("zul-sim-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Write(const std::string& name, const std::string& text) const {
+    const fs::path path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+  }
+
+  SimRun Sim(const std::string& args) const {
+    SimRun run;
+    const std::string command = kBin + "zulander-sim --out " + (dir_ / "out").string() + " " + args + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
+    const int status = ::pclose(pipe);
+    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream final_file(dir_ / "out" / "final.txt");
+    std::stringstream s;
+    s << final_file.rdbuf();
+    run.final_text = s.str();
+    return run;
+  }
+
+  fs::path dir_;
+};
+
+constexpr char kClosingLines[] =
+    "Thank you for your interest in Zulander.\nSend comments to editors@zulander.example.\n";
+
+struct EndCase {
+  const char* args;
+  int exit_code;
+  const char* prints;     // on standard output
+  bool closing_lines;     // at the top of final.txt
+};
+
+TEST_F(SimTool, EveryEndOfTheProgramHasItsCodeAndText) {
+  const EndCase cases[] = {
+      {"--no-vga", 1, "VGA Required", false},
+      {"--dos-memory 32", 1, "Out of memory", false},
+      {"--cpu 286", 0, "This program requires at least a 386", true},
+      {"--exe /nonexistent/zulander", 0, "", true},
+  };
+  for (const EndCase& c : cases) {
+    const SimRun run = Sim(c.args);
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.args << "\n" << run.out;
+    EXPECT_NE(run.out.find(c.prints), std::string::npos) << c.args << "\n" << run.out;
+    EXPECT_EQ(run.final_text.starts_with(kClosingLines), c.closing_lines) << c.args << "\n" << run.final_text;
+  }
+}
+
+TEST_F(SimTool, ShortContentEndsTheProgramAtTheFirstRead) {
+  // A file shorter than its content region: the first read fails.
+  const SimRun run = Sim("--max-time 20 --exe " + Write("short", std::string(1000, 'x')));
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(run.final_text.starts_with(kClosingLines)) << run.final_text;
+}
+
+TEST_F(SimTool, ScriptFailuresAndTimeOutHaveTheirOwnCodes) {
+  const struct {
+    std::string script;
+    int exit_code;
+    const char* message;
+  } cases[] = {
+      {"frobnicate\n", 125, "line 1: unknown command frobnicate"},
+      {"wait 2s\nexpect \"no such text anywhere\"\n", 125, "script line 2:"},
+      {"until \"no such text anywhere\" 1s\n", 125, "did not appear"},
+  };
+  for (const auto& c : cases) {
+    const SimRun run = Sim("--script " + Write("s.zsim", c.script));
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.script << run.out;
+    EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+  }
+  EXPECT_EQ(Sim("--max-time 3 --script " + Write("w.zsim", "wait 60s\n")).exit_code, 124);
+}
+
+TEST_F(SimTool, RejectsBadOptions) {
+  for (const char* args : {"--cpu 486", "--frob", "--dos-memory", "--max-time 0"}) {
+    EXPECT_EQ(Sim(args).exit_code, 2) << args;
+  }
+}
+
+}  // namespace
