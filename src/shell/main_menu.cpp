@@ -62,8 +62,8 @@ void DrawMenu(const MenuRecord& record) {
     screen::BlackPalette();
     screen::FillCells(screen::VideoMemory(), kScreenCells, 0);
   }
-  const uint16_t size =
-      uint16_t(std::clamp<int32_t>(record.BlockSize[0], 0, kMaxMenuScreenBytes));
+  const int32_t block_size = record.BlockSize[0];   // the record is packed
+  const uint16_t size = uint16_t(std::clamp<int32_t>(block_size, 0, kMaxMenuScreenBytes));
   ReadBlock(record.BlockOffset[0], size, machine::state.ScreenBuffer);
   std::memcpy(screen::VideoMemory(), machine::state.ScreenBuffer, size);
   if (menu.FreshScreen == 1) {

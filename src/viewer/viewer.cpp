@@ -207,7 +207,7 @@ bool MainPass() {
   return true;
 }
 
-void ViewArticle(uint8_t* buffer, int32_t size, const shell::DayEntry* days) {
+void StartView(uint8_t* buffer, int32_t size, const shell::DayEntry* days) {
   state = {};
   state.Buffer = buffer;
   state.Size = size;
@@ -219,6 +219,10 @@ void ViewArticle(uint8_t* buffer, int32_t size, const shell::DayEntry* days) {
   state.BottomCell = (state.Lines - kScreenLines) * 80;
   screen::FadeInAndWait();
   screen::MouseClear();
+}
+
+void ViewArticle(uint8_t* buffer, int32_t size, const shell::DayEntry* days) {
+  StartView(buffer, size, days);
   while (MainPass()) {
   }
 }

@@ -44,6 +44,9 @@ inline State state;
 // Returns with the palette faded out and the scroll origin at the top.
 void ViewArticle(uint8_t* buffer, int32_t size, const shell::DayEntry* days);
 
+// The viewer's entry: status line, first drawing, fade-in, input cleared.
+void StartView(uint8_t* buffer, int32_t size, const shell::DayEntry* days);
+
 // Makes the window hold the view, sets the scroll origin, polls input once.
 void ShowView(uint8_t row_scan, int32_t view_cell);
 
