@@ -6,6 +6,7 @@
 #include "pc/runtime.h"
 #include "screen/screen.h"
 #include "shell/content_store.h"
+#include "shell/main_menu.h"
 
 namespace shell {
 
@@ -23,6 +24,11 @@ void Main() {
   music::PlayTune(255);
   screen::SetTextMode();
   screen::LoadFont();
+  menu.CurrentMenu = 0;
+  menu.CurrentItem = 1;
+  menu.NextItem = 1;
+  menu.FreshScreen = 1;
+  RunMenus();
 }
 
 }  // namespace shell
