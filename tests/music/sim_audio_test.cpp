@@ -86,12 +86,13 @@ TEST_F(SimAudio, RadFilePlaysThroughTheEngine) {
 
 TEST_F(SimAudio, StartUpTuneIsAudibleWithinTheFirstSecond) {
   const fs::path wav = dir_ / "run.wav";
-  Sim("--wav " + wav.string() + " --max-time 2");
+  EXPECT_EQ(Sim("--exe " + std::string(ZUL_BUILD_DIR) + "/data/content/region.bin --wav " +
+                wav.string() + " --max-time 2"),
+            124);
   const std::vector<int16_t> s = Samples(wav);
-  if (s.size() < static_cast<size_t>(pc::kOplRateHz)) {
-    GTEST_SKIP() << "the program ended before a second had passed";
-  }
-  EXPECT_GT(Rms(s, 0.7, 1.0), 1000.0);
+  EXPECT_GE(s.size(), 2u * pc::kOplRateHz - pc::kOplRateHz / 10);
+  // Start-up (the fade and the chip test) takes 0.7 s; tune 4 follows at once.
+  EXPECT_GT(Rms(s, 0.75, 1.0), 1000.0);
 }
 
 }  // namespace
