@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -51,24 +52,43 @@ TEST_F(Menus, MovingTheBarRestoresTheRowsFromTheMenuScreen) {
   EXPECT_EQ(std::memcmp(Row(row2), expect.data(), 160), 0) << "item 2's row with the bar on item 9";
 }
 
+// The key that chooses item k: 1..9, then A for 10 on.
+std::string KeyFor(int k) { return k <= 9 ? std::string(1, char('0' + k)) : std::string(1, char('A' + k - 10)); }
+
+uint8_t Kind(int m, int k) { return shell::MenuTable[m].ItemKind[k - 1]; }
+int ItemCount(int m) { return shell::MenuTable[m].LeftCount + shell::MenuTable[m].RightCount; }
+
 TEST_F(Menus, LeavingASubMenuReturnsToTheTopMenuOnTheItemThatOpenedIt) {
-  const struct {
-    const char* keys;   // each pressed once the screen before it has settled
-    uint16_t item;      // the bar's item on the top menu at the end
-  } cases[] = {
-      {"2 Enter Down Down Esc", 2},    // Esc in a sub-menu
-      {"8 Enter Down Esc", 8},         // the same from the right column
-      {"3 Enter End Enter", 3},        // its back item
-      {"4 Enter Enter Esc Esc", 4},    // Esc from an article, then from the sub-menu
-      {"E Enter", 14},                 // the top menu's back item ends the loop
+  // The cases are found in the content's own table: sub-menus of the top
+  // menu in either column, one with an article first and one with a back
+  // item last, and the top menu's own back item.
+  struct Case {
+    std::string keys;   // each pressed once the screen before it has settled
+    int item;           // the bar's item on the top menu at the end
   };
-  for (const auto& c : cases) {
+  std::vector<Case> cases;
+  const shell::MenuRecord& top = shell::MenuTable[0];
+  bool left_done = false, right_done = false, article_done = false, back_done = false;
+  for (int k = 1; k <= ItemCount(0); ++k) {
+    const std::string key = KeyFor(k);
+    if (Kind(0, k) == shell::kKindBack) cases.push_back({key + " Enter", k});
+    if (Kind(0, k) != shell::kKindSubMenu || ItemCount(k) == 0) continue;
+    bool& column_done = k <= top.LeftCount ? left_done : right_done;
+    if (!column_done) cases.push_back({key + " Enter Down Down Esc", k});
+    column_done = true;
+    if (!article_done && Kind(k, 1) == shell::kKindArticle) cases.push_back({key + " Enter Enter Esc Esc", k});
+    article_done |= Kind(k, 1) == shell::kKindArticle;
+    if (!back_done && Kind(k, ItemCount(k)) == shell::kKindBack) cases.push_back({key + " Enter End Enter", k});
+    back_done |= Kind(k, ItemCount(k)) == shell::kKindBack;
+  }
+  ASSERT_TRUE(left_done && article_done && back_done);
+
+  for (const Case& c : cases) {
     std::string script = "wait 1s\n";
-    for (const char* k = c.keys; *k;) {
-      const char* end = std::strchr(k, ' ');
-      const std::string name = end ? std::string(k, end) : std::string(k);
-      script += "key " + name + "\nwait 2s\n";
-      k = end ? end + 1 : k + name.size();
+    for (size_t at = 0; at < c.keys.size();) {
+      const size_t end = std::min(c.keys.find(' ', at), c.keys.size());
+      script += "key " + c.keys.substr(at, end - at) + "\nwait 2s\n";
+      at = end + 1;
     }
     script += "key Esc\n";
     pc_.Script(script);
@@ -76,7 +96,6 @@ TEST_F(Menus, LeavingASubMenuReturnsToTheTopMenuOnTheItemThatOpenedIt) {
     shell::RunMenus();
     EXPECT_EQ(menu.CurrentMenu, 0) << c.keys;
     EXPECT_EQ(menu.CurrentItem, c.item) << c.keys;
-    const shell::MenuRecord& top = shell::MenuTable[0];
     const bool left = c.item <= top.LeftCount;
     const int row = top.FirstItemRow + c.item - 1 - (left ? 0 : top.LeftCount);
     const int x = left ? top.LeftX : top.RightX;
