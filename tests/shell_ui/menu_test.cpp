@@ -60,6 +60,7 @@ TEST_F(Menus, LeavingASubMenuReturnsToTheTopMenuOnTheItemThatOpenedIt) {
       {"8 Enter Down Esc", 8},         // the same from the right column
       {"3 Enter End Enter", 3},        // its back item
       {"4 Enter Enter Esc Esc", 4},    // Esc from an article, then from the sub-menu
+      {"E Enter", 14},                 // the top menu's back item ends the loop
   };
   for (const auto& c : cases) {
     std::string script = "wait 1s\n";

@@ -163,6 +163,23 @@ TEST_F(Viewer, EscDuringAHomeOrEndScrollLeavesRightAfterTheScroll) {
   }
 }
 
+TEST_F(Viewer, LeftButtonLeavesAndRightButtonWinsWhenBothAreDown) {
+  const struct {
+    uint8_t left, right;
+    bool stays;
+    uint8_t key_char, key_scan;
+  } cases[] = {{1, 0, false, 13, 0}, {0, 1, true, 0, viewer::kScanF1}, {1, 1, true, 0, viewer::kScanF1}};
+  for (const auto& c : cases) {
+    StartArticle(30);
+    screen::mouse.LeftButtonDown = c.left;
+    screen::mouse.RightButtonDown = c.right;
+    EXPECT_EQ(viewer::MainPass(), c.stays) << int{c.left} << int{c.right};
+    EXPECT_EQ(state.KeyChar, c.key_char) << int{c.left} << int{c.right};
+    EXPECT_EQ(state.KeyScan, c.key_scan) << int{c.left} << int{c.right};
+    EXPECT_EQ(screen::mouse.LeftButtonDown + screen::mouse.RightButtonDown, 0);
+  }
+}
+
 TEST_F(Viewer, ScrollSpeedsInMachineTime) {
   const struct {
     const char* what;
