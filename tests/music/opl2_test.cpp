@@ -132,15 +132,18 @@ TEST(Opl2, EveryEmulatorSoundsANoteAtTheChipsRate) {
     pc::Opl2SetEmulator(e);
     {
       test::SimMachine machine;
+      // The instrument goes in while nobody listens: the emulator catches up
+      // when sound is first wanted.
+      for (auto [reg, value] : {std::pair{0x20, 0x21}, {0x23, 0x21}, {0x40, 0x10}, {0x43, 0x00},
+                                {0x60, 0xF2}, {0x63, 0xF2}, {0x80, 0x24}, {0x83, 0x24}}) {
+        Write(static_cast<uint8_t>(reg), static_cast<uint8_t>(value));
+      }
       auto writer = std::make_unique<host::WavWriter>();
       ASSERT_TRUE(writer->Open(wav.string(), pc::kOplRateHz));
       machine.backend.SetWav(std::move(writer));
       pc::AdvanceTo(kSecond / 2);
-      for (auto [reg, value] : {std::pair{0x20, 0x21}, {0x23, 0x21}, {0x40, 0x10}, {0x43, 0x00},
-                                {0x60, 0xF2}, {0x63, 0xF2}, {0x80, 0x24}, {0x83, 0x24},
-                                {0xA0, 0x6B}, {0xB0, 0x31}}) {
-        Write(static_cast<uint8_t>(reg), static_cast<uint8_t>(value));
-      }
+      Write(0xA0, 0x6B);
+      Write(0xB0, 0x31);
       pc::AdvanceTo(kSecond);
       machine.backend.SetWav(nullptr);
     }

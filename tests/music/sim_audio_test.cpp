@@ -95,4 +95,16 @@ TEST_F(SimAudio, StartUpTuneIsAudibleWithinTheFirstSecond) {
   EXPECT_GT(Rms(s, 0.75, 1.0), 1000.0);
 }
 
+TEST_F(SimAudio, WithoutAChipTheMenusWorkInSilence) {
+  const fs::path wav = dir_ / "quiet.wav", log = dir_ / "quiet.log";
+  EXPECT_EQ(Sim("--no-opl --exe " + std::string(ZUL_BUILD_DIR) + "/data/content/region.bin" +
+                " --script " + ZUL_SOURCE_DIR + "/tests/scripts/menus.zsim --max-time 60 --wav " +
+                wav.string() + " --opl-log " + log.string()),
+            0);
+  const std::vector<int16_t> s = Samples(wav);
+  EXPECT_GT(s.size(), 10u * pc::kOplRateHz);
+  EXPECT_EQ(Rms(s, 0, static_cast<double>(s.size()) / pc::kOplRateHz), 0.0);
+  EXPECT_EQ(fs::file_size(log), 0u);  // no chip, no register writes
+}
+
 }  // namespace
