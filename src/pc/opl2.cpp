@@ -1,29 +1,219 @@
-// The OPL2's register file. (Timers, status and sound come with the music.)
+// The OPL2 at 388h/389h: the register file, the two timers as the status port
+// shows them, and the sound from one of libadplug's chip emulators.
 #include "pc/opl2.h"
 
+#include <adplug/emuopl.h>
+#include <adplug/kemuopl.h>
+#include <adplug/nemuopl.h>
+#include <adplug/temuopl.h>
+#include <adplug/wemuopl.h>
+
 #include <array>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "pc/backend.h"
+#include "pc/machine.h"
 
 namespace pc {
 namespace {
-struct Opl2State {
-  uint8_t index = 0;
-  std::array<uint8_t, 256> registers{};
+
+constexpr int64_t kTimer1TickNs = 80'000;   // timer 1 counts in 80 us steps
+constexpr int64_t kTimer2TickNs = 320'000;  // timer 2 in 320 us steps
+constexpr int kRenderChunk = 1024;
+// A register write on the bus takes about 30 port accesses with its delays;
+// writes that the machine makes at one instant (inside a tick) reach the
+// chip that far apart, so a key-off followed by a key-on still retriggers.
+constexpr int64_t kWriteSpacingNs = 30'000;
+
+struct OplTimer {
+  bool running = false;
+  bool masked = false;
+  bool flag = false;
+  int64_t start_ns = 0;
 };
-Opl2State opl2;
-}  // namespace
 
-void Opl2Reset() { opl2 = Opl2State{}; }
+struct Chip {
+  std::array<uint8_t, 256> registers{};
+  uint8_t index = 0;
+  OplTimer timer1, timer2;
+  OplEmulator emulator = kDefaultOplEmulator;
+  std::unique_ptr<Copl> synth;
+  bool stereo_synth = false;  // Nuked renders interleaved stereo
+  int64_t samples_done = 0;   // samples since machine time 0
+  int64_t last_write_ns = -kWriteSpacingNs;
+  std::vector<int16_t> mix;
+  std::vector<int16_t> out;
+  std::FILE* log = nullptr;
+  bool keep_writes = false;
+  std::vector<Opl2Write> writes;
+  bool present = true;  // a chip answers at 388h/389h
+  bool synth_in_step = false;  // the emulator has every register write so far
+};
+Chip chip;
 
-void Opl2WritePort(uint16_t port, uint8_t value) {
-  if (port == 0x388) {
-    opl2.index = value;
-  } else {
-    opl2.registers[opl2.index] = value;
+std::unique_ptr<Copl> MakeSynth(OplEmulator e) {
+  switch (e) {
+    case OplEmulator::Mame: return std::make_unique<CEmuopl>(kOplRateHz, true, false);
+    case OplEmulator::Ken: return std::make_unique<CKemuopl>(kOplRateHz, true, false);
+    case OplEmulator::Woody: return std::make_unique<CWemuopl>(kOplRateHz, true, false);
+    case OplEmulator::Tatsuyuki: return std::make_unique<CTemuopl>(kOplRateHz, true, false);
+    case OplEmulator::Nuked: break;
+  }
+  return std::make_unique<CNemuopl>(kOplRateHz);
+}
+
+void UpdateTimer(OplTimer& t, uint8_t count, int64_t step_ns, int64_t now_ns) {
+  if (t.running && !t.masked && !t.flag &&
+      now_ns - t.start_ns >= (256 - count) * step_ns) {
+    t.flag = true;
   }
 }
 
-uint8_t Opl2ReadPort(uint16_t /*port*/) { return 0; }
-void Opl2RunUntil(int64_t /*t_ns*/) {}
-bool Opl2OpenLog(const std::string& /*path*/) { return false; }
+uint8_t Status() {
+  if (chip.timer1.running || chip.timer2.running) {  // the delay reads find none
+    const int64_t now = NowNs();
+    UpdateTimer(chip.timer1, chip.registers[2], kTimer1TickNs, now);
+    UpdateTimer(chip.timer2, chip.registers[3], kTimer2TickNs, now);
+  }
+  uint8_t s = 0x06;  // the bits a YM3812 shows when idle
+  if (chip.timer1.flag) s |= 0x40;
+  if (chip.timer2.flag) s |= 0x20;
+  if (s & 0x60) s |= 0x80;
+  return s;
+}
+
+void WriteTimerControl(uint8_t value) {
+  const int64_t now = NowNs();
+  if (value & 0x80) {  // IRQ reset: clears the flags; running timers raise them again
+    auto reset = [now](OplTimer& t, uint8_t count, int64_t step_ns) {
+      const int64_t period = (256 - count) * step_ns;
+      if (t.running) t.start_ns += (now - t.start_ns) / period * period;
+      t.flag = false;
+    };
+    reset(chip.timer1, chip.registers[2], kTimer1TickNs);
+    reset(chip.timer2, chip.registers[3], kTimer2TickNs);
+    return;
+  }
+  UpdateTimer(chip.timer1, chip.registers[2], kTimer1TickNs, now);
+  UpdateTimer(chip.timer2, chip.registers[3], kTimer2TickNs, now);
+  auto control = [now](OplTimer& t, bool mask, bool start) {
+    t.masked = mask;
+    if (mask) t.flag = false;
+    if (start && !t.running) t.start_ns = now;
+    t.running = start;
+  };
+  control(chip.timer1, value & 0x40, value & 0x01);
+  control(chip.timer2, value & 0x20, value & 0x02);
+}
+
+void WriteRegister(uint8_t reg, uint8_t value) {
+  const int64_t now = NowNs();
+  chip.last_write_ns = now > chip.last_write_ns + kWriteSpacingNs ? now : chip.last_write_ns + kWriteSpacingNs;
+  Opl2RunUntil(chip.last_write_ns);
+  if (chip.log) {
+    std::fprintf(chip.log, "%llx,%x,%x\n",
+                 static_cast<unsigned long long>(TimerInterruptCount()), reg, value);
+  }
+  if (chip.keep_writes) chip.writes.push_back({TimerInterruptCount(), reg, value});
+  chip.registers[reg] = value;
+  if (reg == 0x04) {
+    WriteTimerControl(value);
+  } else if (chip.synth_in_step && reg >= 0x01) {
+    chip.synth->write(reg, value);
+  }
+}
+
+// Nobody listened until now: the emulator catches up with the register file.
+void BringSynthInStep() {
+  chip.synth->init();
+  for (int reg = 0x01; reg < 0x100; ++reg) {
+    if (reg != 0x04) chip.synth->write(reg, chip.registers[reg]);
+  }
+  chip.synth_in_step = true;
+}
+
+}  // namespace
+
+void Opl2SetEmulator(OplEmulator emulator) { chip.emulator = emulator; }
+
+void Opl2Reset() {
+  std::FILE* log = chip.log;
+  const OplEmulator emulator = chip.emulator;
+  const bool keep_writes = chip.keep_writes;
+  chip = Chip{};
+  chip.log = log;
+  chip.emulator = emulator;
+  chip.keep_writes = keep_writes;
+  chip.present = CurrentConfig().opl;
+  chip.synth = MakeSynth(emulator);
+  chip.synth->init();
+  chip.stereo_synth = emulator == OplEmulator::Nuked;
+}
+
+void Opl2WritePort(uint16_t port, uint8_t value) {
+  if (!chip.present) return;
+  if (port == 0x388) {
+    chip.index = value;
+  } else if (port == 0x389) {
+    WriteRegister(chip.index, value);
+  }
+}
+
+uint8_t Opl2ReadPort(uint16_t port) {
+  return port == 0x388 && chip.present ? Status() : 0xFF;
+}
+
+void Opl2RunUntil(int64_t t_ns) {
+  const int64_t target = t_ns / 1000 * kOplRateHz / 1'000'000;
+  if (target <= chip.samples_done) return;  // the chip is ahead after a burst of writes
+  int64_t n = target - chip.samples_done;
+  chip.samples_done = target;
+  Backend& backend = CurrentBackend();
+  if (!backend.WantsAudio()) {
+    chip.synth_in_step = false;  // saves the synthesis while nobody listens
+    return;
+  }
+  if (chip.present && !chip.synth_in_step) BringSynthInStep();
+  const bool sound = chip.present;
+  while (n > 0) {
+    const int count = static_cast<int>(n < kRenderChunk ? n : kRenderChunk);
+    chip.out.assign(count, 0);
+    if (sound && chip.stereo_synth) {
+      chip.mix.resize(2 * count);
+      chip.synth->update(chip.mix.data(), count);
+      for (int i = 0; i < count; ++i) chip.out[i] = chip.mix[2 * i];
+    } else if (sound) {
+      chip.synth->update(chip.out.data(), count);
+    }
+    backend.QueueAudio(chip.out);
+    n -= count;
+  }
+}
+
+bool Opl2OpenLog(const std::string& path) {
+  Opl2CloseLog();
+  chip.log = std::fopen(path.c_str(), "w");
+  return chip.log != nullptr;
+}
+
+void Opl2CloseLog() {
+  if (chip.log) std::fclose(chip.log);
+  chip.log = nullptr;
+}
+
+const uint8_t* Opl2Registers() { return chip.registers.data(); }
+
+void Opl2KeepWrites(bool on) {
+  chip.keep_writes = on;
+  chip.writes.clear();
+}
+
+std::vector<Opl2Write> Opl2TakeWrites() {
+  std::vector<Opl2Write> taken;
+  taken.swap(chip.writes);
+  return taken;
+}
 
 }  // namespace pc

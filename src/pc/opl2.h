@@ -4,10 +4,15 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace pc {
 
 constexpr int kOplRateHz = 49716;
+
+// The libadplug chip emulators the sound can come from.
+enum class OplEmulator : uint8_t { Nuked, Mame, Ken, Woody, Tatsuyuki };
+constexpr OplEmulator kDefaultOplEmulator = OplEmulator::Nuked;
 
 void Opl2Reset();
 void Opl2WritePort(uint16_t port, uint8_t value);
@@ -17,5 +22,20 @@ uint8_t Opl2ReadPort(uint16_t port);
 void Opl2RunUntil(int64_t t_ns);
 // Logs every register write as "tick,register,value" (hex) to `path`.
 bool Opl2OpenLog(const std::string& path);
+void Opl2CloseLog();
+
+// Chooses the emulator; takes effect at the next Opl2Reset.
+void Opl2SetEmulator(OplEmulator emulator);
+// The register file as last written (256 entries), for tests and tools.
+const uint8_t* Opl2Registers();
+
+// Register writes kept in memory while on, for tests.
+struct Opl2Write {
+  uint64_t tick;  // TimerInterruptCount() at the write
+  uint8_t reg;
+  uint8_t value;
+};
+void Opl2KeepWrites(bool on);
+std::vector<Opl2Write> Opl2TakeWrites();  // the writes since the last call
 
 }  // namespace pc

@@ -2,9 +2,11 @@
 #include "shell/main_program.h"
 
 #include "machine/system.h"
+#include "music/music.h"
 #include "pc/runtime.h"
 #include "screen/screen.h"
 #include "shell/content_store.h"
+#include "shell/main_menu.h"
 
 namespace shell {
 
@@ -19,8 +21,14 @@ void Main() {
   machine::SystemStartup();
   CheckProcessor();
   OpenContent();
+  music::PlayTune(255);
   screen::SetTextMode();
   screen::LoadFont();
+  menu.CurrentMenu = 0;
+  menu.CurrentItem = 1;
+  menu.NextItem = 1;
+  menu.FreshScreen = 1;
+  RunMenus();
 }
 
 }  // namespace shell

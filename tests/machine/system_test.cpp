@@ -19,7 +19,8 @@ using test::kSecond;
 TEST(SystemStartup, FadesTheOldScreenOutInAboutSixTenthsOfASecond) {
   test::SimMachine pc;
   machine::SystemStartup();
-  EXPECT_NEAR(static_cast<double>(pc::NowNs()), 0.62 * kSecond, 0.04 * kSecond);
+  // The chip test of InstallMusicTimer waits 80 ms before the fade.
+  EXPECT_NEAR(static_cast<double>(pc::NowNs()), 0.70 * kSecond, 0.04 * kSecond);
   EXPECT_EQ(screen::state.FadeLevel, 2);
   EXPECT_EQ(screen::state.FadeStep, 0);
   EXPECT_NE(machine::state.ScreenBuffer, nullptr);

@@ -9,6 +9,7 @@
 #include "host/sim/script.h"
 #include "host/sim/sim_backend.h"
 #include "machine/system.h"
+#include "music/engine.h"
 #include "pc/machine.h"
 #include "screen/mouse.h"
 #include "screen/screen.h"
@@ -27,6 +28,7 @@ class SimMachine {
     screen::state = {};
     screen::mouse = {};
     machine::state = {};
+    music::state = {};
     shell::menu = {};
     shell::content = {};
     pc::Boot(config, backend);

@@ -1,0 +1,30 @@
+// Host keys as a PC keyboard sends them: set-1 scan codes by physical key,
+// and the character the BIOS stores for a make code, from the host layout.
+#pragma once
+
+#include <SDL2/SDL_keyboard.h>
+
+#include <cstdint>
+
+namespace host::sdl {
+
+struct ScanCodes {
+  uint8_t bytes[6] = {};
+  int count = 0;  // 0: the PC keyboard has no such key
+};
+
+ScanCodes MakeCodes(SDL_Scancode key);
+ScanCodes BreakCodes(SDL_Scancode key);  // none for Pause
+
+// The BIOS character of a make code: `text` is the character the host layout
+// typed with it (0 when none came), `sym` and `mod` the key symbol and the
+// held modifiers. Keys without a character (cursor, function keys) give 0.
+uint8_t BiosChar(SDL_Scancode key, SDL_Keycode sym, uint16_t mod, char32_t text);
+
+// The first character of a UTF-8 string (0 for an empty one).
+char32_t FirstCodePoint(const char* utf8);
+
+// Unicode to code page 437; 0 when the character has no place there.
+uint8_t UnicodeToCp437(char32_t c);
+
+}  // namespace host::sdl

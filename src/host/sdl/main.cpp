@@ -1,0 +1,39 @@
+// zulander: the magazine in an SDL window.
+#include <unistd.h>
+
+#include <climits>
+#include <string>
+
+#include "host/sdl/sdl_backend.h"
+#include "pc/machine.h"
+#include "pc/runtime.h"
+#include "shell/main_program.h"
+
+namespace {
+
+std::string OwnPath(const char* argv0) {
+  char path[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n > 0) return std::string(path, static_cast<size_t>(n));
+  return argv0 ? argv0 : "";
+}
+
+}  // namespace
+
+// Sanitizer builds: the system's D-Bus library, which SDL starts, keeps its
+// buffers until the process ends (they show up under the sanitizer runtime).
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\nleak:libubsan.so\n";
+}
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+
+int main(int /*argc*/, char** argv) {
+  pc::Config config;
+  config.program_path = OwnPath(argv[0]);
+  host::SdlBackend backend;
+  pc::Boot(config, backend);
+  pc::InstallStopSignals();
+  const int code = pc::RunProgram(shell::Main);
+  backend.Finish();
+  return code;
+}

@@ -1,0 +1,403 @@
+// The SDL2 back end. The machine clock follows the wall clock: Advance sleeps
+// while the program is ahead, so a polling program does not burn a core, and
+// a frame is presented at each 70 Hz frame time, but only when what it shows
+// has changed.
+#include "host/sdl/sdl_backend.h"
+
+#include <time.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "host/sdl/keymap.h"
+#include "pc/keyboard.h"
+#include "pc/machine.h"
+#include "pc/mouse.h"
+#include "pc/opl2.h"
+#include "pc/video.h"
+
+namespace host {
+namespace {
+
+// Ahead of the wall clock by less than this, a frame is not worth a sleep.
+constexpr int64_t kAheadNs = 200'000;
+// Sound queued ahead of the device: start playing at this much, and drop the
+// queue when it grows past the upper bound (the program was held up).
+constexpr int kAudioStartSamples = pc::kOplRateHz * 50 / 1000;
+constexpr int kAudioMaxSamples = pc::kOplRateHz * 300 / 1000;
+
+int64_t WallNs() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return int64_t{ts.tv_sec} * 1'000'000'000 + ts.tv_nsec;
+}
+
+void SleepUntilWall(int64_t wall_ns) {
+  timespec ts;
+  ts.tv_sec = static_cast<time_t>(wall_ns / 1'000'000'000);
+  ts.tv_nsec = static_cast<long>(wall_ns % 1'000'000'000);
+  // A signal ends the sleep early; the machine sees its stop request next.
+  clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr);
+}
+
+void Append(std::vector<uint8_t>& out, const void* data, size_t size) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  out.insert(out.end(), p, p + size);
+}
+
+// Everything the next frame is made of, so that an unchanged screen is not
+// drawn again: the blink and cursor phases count only when they show.
+void VisibleState(int64_t frame_number, std::vector<uint8_t>& out) {
+  const pc::VideoState& v = pc::Video();
+  out.clear();
+  out.push_back(v.mode);
+  Append(out, v.dac.data(), v.dac.size());
+  if (v.mode == 0x13) {
+    Append(out, v.graphics.data(), 320 * 200);
+    return;
+  }
+  const uint16_t start = pc::CrtcStartCell();
+  const uint8_t row_scan = pc::CrtcRowScan();
+  bool blinking = false;
+  bool cursor_shown = false;
+  const int cursor_cell = v.cursor_row * 80 + v.cursor_col;
+  for (int i = 0; i < 26 * 80; ++i) {
+    const int cell = (start + i) % 16384;
+    out.push_back(v.text[cell * 2]);
+    out.push_back(v.text[cell * 2 + 1]);
+    blinking |= (v.text[cell * 2 + 1] & 0x80) != 0;
+    cursor_shown |= cell == cursor_cell;
+  }
+  cursor_shown &= pc::CursorVisible();
+  Append(out, v.font.data(), v.font.size());
+  const bool pointer = pc::mouse::PointerVisible();
+  const uint16_t px = pointer ? pc::mouse::PointerX() : 0;
+  const uint16_t py = pointer ? pc::mouse::PointerY() : 0;
+  const uint8_t misc[] = {
+      static_cast<uint8_t>(start), static_cast<uint8_t>(start >> 8), row_scan,
+      cursor_shown, cursor_shown ? v.cursor_start : uint8_t{0},
+      cursor_shown ? v.cursor_end : uint8_t{0},
+      static_cast<uint8_t>(cursor_shown ? frame_number % 16 < 8 : 0),
+      static_cast<uint8_t>(blinking ? frame_number % 32 < 16 : 0),
+      pointer, static_cast<uint8_t>(px), static_cast<uint8_t>(px >> 8),
+      static_cast<uint8_t>(py), static_cast<uint8_t>(py >> 8)};
+  Append(out, misc, sizeof misc);
+}
+
+std::vector<int64_t> ParseTimes(const char* text) {
+  std::vector<int64_t> times;
+  while (text && *text) {
+    char* end = nullptr;
+    const double seconds = std::strtod(text, &end);
+    if (end == text) break;
+    times.push_back(static_cast<int64_t>(seconds * 1e9));
+    text = *end == ',' ? end + 1 : end;
+  }
+  std::sort(times.begin(), times.end());
+  return times;
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend() {
+  // Our own handlers turn SIGINT and SIGTERM into the program's ordinary end.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (const char* dir = std::getenv("ZUL_SHOT_DIR"); dir && *dir) {
+    shot_dir_ = dir;
+    shot_times_ns_ = ParseTimes(std::getenv("ZUL_SHOT_TIMES"));
+  }
+  OpenWindow();
+  if (window_) OpenAudio();
+}
+
+SdlBackend::~SdlBackend() {
+  if (audio_) SDL_CloseAudioDevice(audio_);
+  if (scaled_) SDL_DestroyTexture(scaled_);
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+void SdlBackend::OpenWindow() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "zulander: no display: %s\n", SDL_GetError());
+    return;
+  }
+  // 4:3 at the largest of 1440x1080, 960x720, 720x540 that fits the desktop.
+  int width = 720;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    for (int w : {1440, 960})
+      if (w <= usable.w && w * 3 / 4 + 60 <= usable.h) {
+        width = w;
+        break;
+      }
+  }
+  window_ = SDL_CreateWindow("Zulander", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             width, width * 3 / 4,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    std::fprintf(stderr, "zulander: no window: %s\n", SDL_GetError());
+    return;
+  }
+  // No vsync: the 70 Hz machine clock never comes from the monitor.
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    std::fprintf(stderr, "zulander: no renderer: %s\n", SDL_GetError());
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    return;
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::OpenAudio() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no sound is no error
+  SDL_AudioSpec want{};
+  want.freq = pc::kOplRateHz;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = 1024;
+  SDL_AudioSpec have{};
+  // SDL converts to whatever the device plays.
+  audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+}
+
+int64_t SdlBackend::Advance(int64_t t_ns) {
+  if (wall_origin_ns_ < 0) wall_origin_ns_ = WallNs() - t_ns;
+  // A polling program calls here some 100,000 times a machine second. The
+  // clock is read, and the program held back, only at frame times: between
+  // them it runs ahead by at most one frame, so the process sleeps 70 times a
+  // second however busily the program polls.
+  if (t_ns < next_frame_ns_) return t_ns;
+  int64_t wall = WallNs() - wall_origin_ns_;
+  if (t_ns - wall > kAheadNs) {
+    SleepUntilWall(wall_origin_ns_ + t_ns);
+    wall = WallNs() - wall_origin_ns_;
+  }
+  const int64_t reached = std::max(t_ns, wall);
+  if (window_) {
+    PumpEvents();
+    PresentIfChanged(reached, false);
+  }
+  next_frame_ns_ = (reached / pc::kFrameNs + 1) * pc::kFrameNs;
+  return reached;
+}
+
+void SdlBackend::PumpEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        pc::RequestStop(0);
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        OnKey(e.key);
+        break;
+      case SDL_MOUSEMOTION: {
+        // Mickeys at the driver's default ratio: across the picture, 640
+        // horizontally and 400 vertically.
+        int w = 1, h = 1;
+        SDL_GetWindowSize(window_, &w, &h);
+        const float pic_w = static_cast<float>(std::max(1, std::min(w, h * 4 / 3)));
+        const float pic_h = pic_w * 3 / 4;
+        const float mx = mickey_rest_x_ + static_cast<float>(e.motion.xrel) * 640 / pic_w;
+        const float my = mickey_rest_y_ + static_cast<float>(e.motion.yrel) * 400 / pic_h;
+        const int dx = static_cast<int>(mx);
+        const int dy = static_cast<int>(my);
+        mickey_rest_x_ = mx - static_cast<float>(dx);
+        mickey_rest_y_ = my - static_cast<float>(dy);
+        if (dx || dy) pc::mouse::HostMove(dx, dy);
+        break;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT)
+          pc::mouse::HostButton(e.button.button == SDL_BUTTON_LEFT ? 0 : 1,
+                                e.type == SDL_MOUSEBUTTONDOWN);
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAllKeys();
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          needs_present_ = true;
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void SdlBackend::OnKey(const SDL_KeyboardEvent& key) {
+  const SDL_Scancode code = key.keysym.scancode;
+  const bool down = key.type == SDL_KEYDOWN;
+  if (down && (key.keysym.mod & KMOD_ALT) &&
+      (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER)) {
+    if (!key.repeat) ToggleFullScreen();
+    return;  // the machine sees Alt, not Enter
+  }
+  if (code < 0 || code >= SDL_NUM_SCANCODES) return;
+  if (!down) {
+    if (!held_[code]) return;
+    held_[code] = false;
+    const sdl::ScanCodes codes = sdl::BreakCodes(code);
+    SendCodes(codes.bytes, codes.count, 0);
+    return;
+  }
+  // The layout's character for this key arrives as the text event after it.
+  char32_t text = 0;
+  SDL_Event next;
+  if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+      next.type == SDL_TEXTINPUT) {
+    SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+    text = sdl::FirstCodePoint(next.text.text);
+  }
+  held_[code] = true;
+  const sdl::ScanCodes codes = sdl::MakeCodes(code);
+  // Auto-repeat sends the make code again, as the keyboard's typematic does.
+  SendCodes(codes.bytes, codes.count,
+            sdl::BiosChar(code, key.keysym.sym, key.keysym.mod, text));
+}
+
+void SdlBackend::SendCodes(const uint8_t* bytes, int count, uint8_t ascii) {
+  for (int i = 0; i < count; ++i) pc::QueueScanCode(bytes[i], i == count - 1 ? ascii : 0);
+}
+
+void SdlBackend::ReleaseAllKeys() {
+  for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
+    if (!held_[code]) continue;
+    held_[code] = false;
+    const sdl::ScanCodes codes = sdl::BreakCodes(static_cast<SDL_Scancode>(code));
+    SendCodes(codes.bytes, codes.count, 0);
+  }
+}
+
+void SdlBackend::ToggleFullScreen() {
+  const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  needs_present_ = true;
+}
+
+void SdlBackend::PresentIfChanged(int64_t machine_ns, bool force) {
+  const int64_t frame_number = machine_ns / pc::kFrameNs;
+  const bool shot_due =
+      next_shot_ < shot_times_ns_.size() && machine_ns >= shot_times_ns_[next_shot_];
+  VisibleState(frame_number, state_);
+  if (!force && !shot_due && !needs_present_ && state_ == shown_) return;
+  shown_.swap(state_);
+  needs_present_ = false;
+
+  RenderFrameInto(frame_, frame_number);
+  if (!texture_ || texture_w_ != frame_.width || texture_h_ != frame_.height) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24,
+                                 SDL_TEXTUREACCESS_STREAMING, frame_.width, frame_.height);
+    texture_w_ = frame_.width;
+    texture_h_ = frame_.height;
+    if (!texture_) return;
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  }
+  SDL_UpdateTexture(texture_, nullptr, frame_.rgb.data(), frame_.width * 3);
+  Draw();
+  while (shot_due && next_shot_ < shot_times_ns_.size() &&
+         machine_ns >= shot_times_ns_[next_shot_]) {
+    char name[32];
+    std::snprintf(name, sizeof name, "at-%lld",
+                  static_cast<long long>(shot_times_ns_[next_shot_] / 1'000'000));
+    Capture(name);
+    ++next_shot_;
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+// The frame fills the largest 4:3 rectangle of the window. It is first
+// enlarged by whole pixels, then smoothly to the rectangle, so that dots stay
+// sharp while the aspect comes out right at any size.
+void SdlBackend::Draw() {
+  int out_w = 0, out_h = 0;
+  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);  // pixels, HiDPI too
+  int dst_w = out_w, dst_h = out_w * 3 / 4;
+  if (dst_h > out_h) {
+    dst_h = out_h;
+    dst_w = out_h * 4 / 3;
+  }
+  const SDL_Rect dst = {(out_w - dst_w) / 2, (out_h - dst_h) / 2, dst_w, dst_h};
+  const int sx = std::max(1, (dst_w + texture_w_ - 1) / texture_w_);
+  const int sy = std::max(1, (dst_h + texture_h_ - 1) / texture_h_);
+
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (texture_w_ * sx == dst_w && texture_h_ * sy == dst_h) {
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    return;
+  }
+  if (!scaled_ || scaled_w_ != texture_w_ * sx || scaled_h_ != texture_h_ * sy) {
+    if (scaled_) SDL_DestroyTexture(scaled_);
+    scaled_w_ = texture_w_ * sx;
+    scaled_h_ = texture_h_ * sy;
+    scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
+                                SDL_TEXTUREACCESS_TARGET, scaled_w_, scaled_h_);
+    if (scaled_) SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
+  }
+  if (!scaled_ || SDL_SetRenderTarget(renderer_, scaled_) != 0) {
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    return;
+  }
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderCopy(renderer_, scaled_, nullptr, &dst);
+}
+
+// Writes NAME.png (the window as drawn), NAME-frame.png (the adapter's frame)
+// and NAME.txt (the visible text) into the capture folder.
+void SdlBackend::Capture(const std::string& name) {
+  const std::string base = shot_dir_ + "/" + name;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  Frame window;
+  window.width = w;
+  window.height = h;
+  window.rgb.resize(static_cast<size_t>(w) * h * 3);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, window.rgb.data(),
+                           w * 3) == 0)
+    WritePng(base + ".png", window);
+  WritePng(base + "-frame.png", frame_);
+  if (std::FILE* f = std::fopen((base + ".txt").c_str(), "w")) {
+    const std::string text = VisibleText();
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+  }
+}
+
+void SdlBackend::QueueAudio(std::span<const int16_t> samples) {
+  if (!audio_ || samples.empty()) return;
+  const uint32_t queued = SDL_GetQueuedAudioSize(audio_) / 2u;
+  if (queued > static_cast<uint32_t>(kAudioMaxSamples)) {
+    SDL_ClearQueuedAudio(audio_);
+    SDL_PauseAudioDevice(audio_, 1);
+    audio_started_ = false;
+  }
+  SDL_QueueAudio(audio_, samples.data(), static_cast<uint32_t>(samples.size_bytes()));
+  if (!audio_started_ &&
+      SDL_GetQueuedAudioSize(audio_) / 2u >= static_cast<uint32_t>(kAudioStartSamples)) {
+    SDL_PauseAudioDevice(audio_, 0);
+    audio_started_ = true;
+  }
+}
+
+void SdlBackend::Finish() {
+  if (!window_) return;
+  PresentIfChanged(pc::NowNs(), true);
+  if (!shot_dir_.empty()) Capture("final");
+}
+
+}  // namespace host

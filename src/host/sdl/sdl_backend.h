@@ -1,0 +1,70 @@
+// The SDL2 back end: a window that shows the adapter, keyboard and mouse into
+// the emulated PC, sound out, all on the wall clock.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "host/capture.h"
+#include "pc/backend.h"
+
+namespace host {
+
+class SdlBackend final : public pc::Backend {
+ public:
+  SdlBackend();
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+  ~SdlBackend() override;
+
+  bool HasDisplay() const override { return window_ != nullptr; }
+  int64_t Advance(int64_t t_ns) override;
+  int64_t NextWakeNs() const override { return next_frame_ns_; }
+  bool WantsAudio() const override { return audio_ != 0; }
+  void QueueAudio(std::span<const int16_t> samples) override;
+
+  // The program has ended: shows its last screen and writes the final capture.
+  void Finish();
+
+ private:
+  void OpenWindow();
+  void OpenAudio();
+  void PumpEvents();
+  void OnKey(const SDL_KeyboardEvent& key);
+  void ReleaseAllKeys();
+  void SendCodes(const uint8_t* bytes, int count, uint8_t ascii);
+  void PresentIfChanged(int64_t machine_ns, bool force);
+  void Draw();
+  void Capture(const std::string& name);
+  void ToggleFullScreen();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;  // the adapter's frame, 1:1
+  SDL_Texture* scaled_ = nullptr;   // the frame at an integer scale
+  int texture_w_ = 0, texture_h_ = 0;
+  int scaled_w_ = 0, scaled_h_ = 0;
+  SDL_AudioDeviceID audio_ = 0;
+  bool audio_started_ = false;
+
+  int64_t wall_origin_ns_ = -1;  // wall clock at machine time 0
+  int64_t next_frame_ns_ = 0;
+  Frame frame_;
+  std::vector<uint8_t> shown_;   // what the last presented frame was made of
+  std::vector<uint8_t> state_;   // the same, now
+  bool needs_present_ = true;
+
+  bool held_[SDL_NUM_SCANCODES] = {};
+  float mickey_rest_x_ = 0, mickey_rest_y_ = 0;
+
+  // Captures for tests: ZUL_SHOT_DIR and ZUL_SHOT_TIMES.
+  std::string shot_dir_;
+  std::vector<int64_t> shot_times_ns_;
+  size_t next_shot_ = 0;
+};
+
+}  // namespace host

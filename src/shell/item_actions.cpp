@@ -1,0 +1,77 @@
+// The item actions: sub-menus, back, and the articles shown in the viewer.
+#include "shell/item_actions.h"
+
+#include <algorithm>
+
+#include "machine/system.h"
+#include "shell/builtin_pages.h"
+#include "shell/content_store.h"
+#include "shell/content_tables.h"
+#include "shell/main_menu.h"
+#include "viewer/viewer.h"
+
+namespace shell {
+
+namespace {
+
+// Reads item k's block into ScreenBuffer, never more than the read limit.
+void ReadItemBlock(const MenuRecord& record, uint16_t k) {
+  const int32_t size = record.BlockSize[k];
+  const uint16_t count = uint16_t(std::clamp<int32_t>(size, 0, kReadLimit));
+  ReadBlock(record.BlockOffset[k], count, machine::state.ScreenBuffer);
+}
+
+}  // namespace
+
+void WidenPlainText(uint8_t* buffer, int32_t n) {
+  for (int32_t i = n - 1; i >= 0; --i) {
+    buffer[2 * i] = buffer[i];
+    buffer[2 * i + 1] = 3;
+  }
+}
+
+void DoItemAction() {
+  const MenuRecord& record = MenuTable[menu.CurrentMenu];
+  const uint16_t k = menu.CurrentItem;
+  const uint8_t kind = record.ItemKind[k - 1];
+  const int32_t size = record.BlockSize[k];
+  uint8_t* const buffer = machine::state.ScreenBuffer;
+
+  switch (kind) {
+    case kKindSubMenu:
+      menu.CurrentMenu = k;
+      menu.CurrentItem = menu.NextItem = 1;
+      break;
+    case kKindArticle:
+      ReadItemBlock(record, k);
+      viewer::ViewArticle(buffer, size, nullptr);
+      break;
+    case kKindPlainArticle: {
+      // A longer plain text would outgrow the buffer once widened.
+      const int32_t n = std::clamp<int32_t>(size, 0, kMaxPlainArticleBytes);
+      ReadItemBlock(record, k);
+      WidenPlainText(buffer, n);
+      viewer::ViewArticle(buffer, 2 * n, nullptr);
+      break;
+    }
+    case 4: case 5: case 6: case 7:
+      ReadItemBlock(record, k);
+      viewer::ViewArticle(buffer, size, DayTable[kind - kKindFirstSection]);
+      break;
+    case kKindBack:
+      menu.MenuKey = 27;
+      break;
+    case kKindArticleAndLogo:
+      ReadItemBlock(record, k);
+      viewer::ViewArticle(buffer, size, nullptr);
+      viewer::ViewArticle(LogoPage, kLogoPageBytes, nullptr);
+      break;
+    default:
+      // Music, the embedded program, the search across sections, the
+      // ballot and the quiz join here as they are built; kinds from 14 on
+      // do nothing.
+      break;
+  }
+}
+
+}  // namespace shell

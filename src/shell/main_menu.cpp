@@ -1,0 +1,220 @@
+// The main menu loop: drawing a menu, moving the bar, handing items over.
+#include "shell/main_menu.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "machine/system.h"
+#include "pc/runtime.h"
+#include "screen/mouse.h"
+#include "screen/screen.h"
+#include "shell/content_store.h"
+#include "shell/item_actions.h"
+
+namespace shell {
+
+namespace {
+
+constexpr int kRowBytes = 160;
+constexpr int kScreenCells = 2000;
+constexpr uint16_t kMaxMenuScreenBytes = 4000;
+
+uint8_t UpperCase(uint8_t c) { return (c >= 'a' && c <= 'z') ? uint8_t(c - 32) : c; }
+
+// The 1-based screen row of item k.
+int ItemRow(const MenuRecord& record, uint16_t k) {
+  if (k <= record.LeftCount) return record.FirstItemRow + k - 1;
+  return record.FirstItemRow + k - record.LeftCount - 1;
+}
+
+// The cell offset in VideoMemory of (x, row), or -1 when the run of count
+// cells would leave the ordinary 25-row screen.
+int CellOffset(int x, int row, int count) {
+  if (x < 1 || row < 1 || row > 25 || count < 0 || x - 1 + count > 80) return -1;
+  return ((row - 1) * 80 + (x - 1)) * 2;
+}
+
+void PaintItemBar(const MenuRecord& record, uint16_t k) {
+  if (record.RightCount > 0) {
+    if (k <= record.LeftCount) {
+      PaintBarUpper(record.LeftX, ItemRow(record, k), record.LeftWidth, kBarAttribute);
+    } else {
+      PaintBarUpper(record.RightX, ItemRow(record, k), record.RightWidth, kBarAttribute);
+    }
+  } else {
+    const int row = ItemRow(record, k);
+    PaintBarUpper(record.LeftX, row, record.LeftWidth, kBarAttribute);
+    PaintBar(record.RightX, row, record.RightWidth, kBarAttribute);
+  }
+}
+
+// Takes the bar off item k by copying its screen row back from ScreenBuffer.
+void RestoreItemRow(const MenuRecord& record, uint16_t k) {
+  const int row = ItemRow(record, k);
+  if (row < 1 || row > 25) return;
+  const int offset = (row - 1) * kRowBytes;
+  std::memcpy(screen::VideoMemory() + offset, machine::state.ScreenBuffer + offset, kRowBytes);
+}
+
+void DrawMenu(const MenuRecord& record) {
+  screen::MouseClear();
+  if (menu.FreshScreen == 1) {
+    screen::BlackPalette();
+    screen::FillCells(screen::VideoMemory(), kScreenCells, 0);
+  }
+  const int32_t block_size = record.BlockSize[0];   // the record is packed
+  const uint16_t size = uint16_t(std::clamp<int32_t>(block_size, 0, kMaxMenuScreenBytes));
+  ReadBlock(record.BlockOffset[0], size, machine::state.ScreenBuffer);
+  std::memcpy(screen::VideoMemory(), machine::state.ScreenBuffer, size);
+  if (menu.FreshScreen == 1) {
+    screen::state.CurrentPalette = screen::TextPalette;
+    screen::state.FadeStep = 2;
+    menu.ShownLevel = 2;
+  } else {
+    menu.FreshScreen = 1;
+  }
+}
+
+void WaitForInput() {
+  auto& mouse = screen::mouse;
+  while (!pc::KeyWaiting() && !mouse.LeftButtonDown && !mouse.RightButtonDown) {
+    if (mouse.MouseMoved) {
+      screen::MouseShow();
+      mouse.MouseMoved = 0;
+    }
+    if (menu.ShownLevel < 64) {
+      menu.ShownLevel = screen::state.FadeLevel;
+      screen::ShowPaletteAt(menu.ShownLevel);
+    }
+  }
+}
+
+void ReadInput() {
+  auto& mouse = screen::mouse;
+  if (pc::KeyWaiting()) {
+    menu.MenuKey = UpperCase(pc::GetKey());
+    menu.MenuScan = menu.MenuKey == 0 ? pc::GetKey() : 0;
+    return;
+  }
+  if (mouse.LeftButtonDown) {
+    MenuHitTest();
+    mouse.LeftButtonDown = 0;
+    mouse.MouseMoved = 1;
+  }
+  if (mouse.RightButtonDown) {
+    menu.MenuKey = 27;
+    menu.MenuScan = 0;
+    mouse.RightButtonDown = 0;
+    mouse.MouseMoved = 1;
+  }
+}
+
+}  // namespace
+
+uint16_t ItemForKey(const MenuRecord& record, uint16_t n, uint8_t key, uint8_t scan) {
+  const int l = record.LeftCount;
+  const int r = record.RightCount;
+  const int count = l + r;
+  if (count == 0) return n;
+  if (key >= '1' && key <= '9') return key - '0' <= count ? uint16_t(key - '0') : n;
+  if (key >= 'A' && key <= 'W') return key - 'A' + 10 <= count ? uint16_t(key - 'A' + 10) : n;
+  if (key != 0) return n;
+  switch (scan) {
+    case kScanHome: return 1;
+    case kScanEnd: return uint16_t(count);
+    case kScanUp: return uint16_t((n + count - 2) % count + 1);
+    case kScanDown: return uint16_t(n % count + 1);
+    case kScanPgUp: return n > l + 1 ? uint16_t(l + 1) : 1;
+    case kScanPgDn: return n < l ? uint16_t(l) : uint16_t(count);
+    case kScanLeft:
+      if (r == 0) return n;
+      if (n <= l) {
+        if (n == 1) return uint16_t(count);
+        return n <= r ? uint16_t(n + l - 1) : uint16_t(count);
+      }
+      return n <= 2 * l ? uint16_t(n - l) : uint16_t(l);
+    case kScanRight:
+      if (r == 0) return n;
+      if (n <= l) return n <= r ? uint16_t(n + l) : 1;
+      return n < 2 * l ? uint16_t(n - l + 1) : 1;
+    default: return n;
+  }
+}
+
+uint16_t ItemAtPress(const MenuRecord& record, uint16_t x, uint16_t y) {
+  const int col = x / 8 + 1;
+  const int row = y / 8 + 1;
+  const int first = record.FirstItemRow;
+  if (col >= record.LeftX && col < record.LeftX + record.LeftWidth && row >= first &&
+      row < first + record.LeftCount) {
+    return uint16_t(row - first + 1);
+  }
+  if (col >= record.RightX && col < record.RightX + record.RightWidth && row >= first &&
+      row < first + record.RightCount) {
+    return uint16_t(record.LeftCount + row - first + 1);
+  }
+  return 0;
+}
+
+void PaintBarUpper(int x, int row, int count, uint8_t attribute) {
+  const int offset = CellOffset(x, row, count);
+  if (offset < 0) return;
+  uint8_t* cell = screen::VideoMemory() + offset;
+  for (int i = 0; i < count; ++i, cell += 2) {
+    cell[0] = UpperCase(cell[0]);
+    cell[1] = attribute;
+  }
+}
+
+void PaintBar(int x, int row, int count, uint8_t attribute) {
+  const int offset = CellOffset(x, row, count);
+  if (offset < 0) return;
+  uint8_t* cell = screen::VideoMemory() + offset;
+  for (int i = 0; i < count; ++i, cell += 2) cell[1] = attribute;
+}
+
+void MenuHitTest() {
+  menu.MenuKey = 0;
+  menu.MenuScan = 0;
+  const uint16_t item = ItemAtPress(MenuTable[menu.CurrentMenu], screen::mouse.LeftPressX,
+                                    screen::mouse.LeftPressY);
+  if (item != 0) {
+    menu.NextItem = item;
+    menu.MenuKey = 13;
+  }
+}
+
+void RunMenus() {
+  for (;;) {
+    const MenuRecord& record = MenuTable[menu.CurrentMenu];
+    DrawMenu(record);
+
+    do {
+      menu.NextItem = menu.CurrentItem;
+      PaintItemBar(record, menu.CurrentItem);
+      WaitForInput();
+      screen::MouseHide();
+      ReadInput();
+      menu.NextItem = ItemForKey(record, menu.NextItem, menu.MenuKey, menu.MenuScan);
+      if (menu.NextItem != menu.CurrentItem) {
+        RestoreItemRow(record, menu.CurrentItem);
+        menu.CurrentItem = menu.NextItem;
+      }
+    } while (menu.MenuKey != 13 && menu.MenuKey != 27);
+
+    const uint8_t kind = record.ItemKind[menu.CurrentItem - 1];
+    if (menu.MenuKey == 27 || (menu.MenuKey == 13 && kind != kKindSearch)) {
+      screen::FadeOutAndWait();
+    }
+    if (menu.MenuKey == 13) DoItemAction();
+
+    if (menu.MenuKey == 27) {
+      if (menu.CurrentMenu == 0) return;
+      menu.MenuKey = 0;
+      menu.CurrentItem = menu.NextItem = menu.CurrentMenu;
+      menu.CurrentMenu = 0;
+    }
+  }
+}
+
+}  // namespace shell

@@ -1,0 +1,224 @@
+// The real `zulander` on a private X server: its window shows the program's
+// screen, and a stop request ends it through its exit steps.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+  const uint8_t* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+};
+
+Image ReadPng(const fs::path& path) {
+  Image out;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return out;
+  image.format = PNG_FORMAT_RGB;
+  out.rgb.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr)) return {};
+  out.width = static_cast<int>(image.width);
+  out.height = static_cast<int>(image.height);
+  return out;
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool WaitFor(const fs::path& path, std::chrono::seconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    if (fs::exists(path)) return true;
+    std::this_thread::sleep_for(20ms);
+  }
+  return false;
+}
+
+// Exit status of `pid`, or -1 when it did not end within `limit`.
+int WaitExit(pid_t pid, std::chrono::seconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 256;
+    std::this_thread::sleep_for(50ms);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return -1;
+}
+
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
+            const fs::path& cwd, int keep_fd = -1) {
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+  if (chdir(cwd.c_str()) != 0) _exit(127);
+  const int null_fd = open("/dev/null", O_RDWR);
+  dup2(null_fd, 0);
+  if (keep_fd != 1) dup2(null_fd, 1);
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  execvp(argv[0], argv.data());
+  _exit(127);
+}
+
+class XvfbTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    // Xvfb writes its display number to the pipe once it takes clients.
+    xvfb_ = fork();
+    if (xvfb_ == 0) {
+      close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      const int null_fd = open("/dev/null", O_RDWR);
+      dup2(null_fd, 1);
+      dup2(null_fd, 2);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+             "-nolisten", "tcp", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    pollfd p = {fds[0], POLLIN, 0};
+    char buf[32] = {};
+    if (poll(&p, 1, 15000) == 1 && read(fds[0], buf, sizeof buf - 1) > 0)
+      display_ = std::string(":") + std::to_string(std::atoi(buf));
+    close(fds[0]);
+  }
+
+  static void TearDownTestSuite() {
+    if (xvfb_ > 0) {
+      kill(xvfb_, SIGTERM);
+      waitpid(xvfb_, nullptr, 0);
+    }
+  }
+
+  void SetUp() override {
+    if (display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+    dir_ = fs::temp_directory_path() /
+           ("zul_xvfb_" + std::to_string(getpid()) + "_" +
+            testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+
+  void TearDown() override {
+    if (!HasFailure() && !dir_.empty()) fs::remove_all(dir_);
+  }
+
+  // Starts zulander with captures at the given machine times (seconds).
+  pid_t StartZulander(const std::string& shot_times) {
+    return Spawn({ZULANDER_PATH},
+                 {"DISPLAY=" + display_, "ZUL_SHOT_DIR=" + dir_.string(),
+                  "ZUL_SHOT_TIMES=" + shot_times, "SDL_AUDIODRIVER=none"},
+                 dir_);
+  }
+
+  static pid_t xvfb_;
+  static std::string display_;
+  fs::path dir_;
+};
+
+pid_t XvfbTest::xvfb_ = -1;
+std::string XvfbTest::display_;
+
+// The window holds the frame scaled into its largest centred 4:3 rectangle,
+// black around it. Compared where the frame is flat, away from dot edges
+// that the smooth scaling blends.
+void ExpectWindowShowsFrame(const Image& window, const Image& frame) {
+  ASSERT_GT(window.width, 0);
+  ASSERT_GT(frame.width, 0);
+  int dst_w = window.width, dst_h = window.width * 3 / 4;
+  if (dst_h > window.height) {
+    dst_h = window.height;
+    dst_w = window.height * 4 / 3;
+  }
+  const int x0 = (window.width - dst_w) / 2, y0 = (window.height - dst_h) / 2;
+  int compared = 0, wrong = 0;
+  for (int y = y0; y < y0 + dst_h; y += 3) {
+    for (int x = x0; x < x0 + dst_w; x += 3) {
+      const int fx = static_cast<int>((x - x0 + 0.5) * frame.width / dst_w);
+      const int fy = static_cast<int>((y - y0 + 0.5) * frame.height / dst_h);
+      if (fx < 1 || fy < 1 || fx >= frame.width - 1 || fy >= frame.height - 1) continue;
+      const uint8_t* c = frame.At(fx, fy);
+      bool flat = true;
+      for (int dy = -1; dy <= 1 && flat; ++dy)
+        for (int dx = -1; dx <= 1 && flat; ++dx)
+          flat = std::equal(c, c + 3, frame.At(fx + dx, fy + dy));
+      if (!flat) continue;
+      ++compared;
+      const uint8_t* w = window.At(x, y);
+      for (int i = 0; i < 3; ++i)
+        if (std::abs(int(w[i]) - int(c[i])) > 3) {
+          ++wrong;
+          break;
+        }
+    }
+  }
+  EXPECT_GT(compared, 1000);
+  EXPECT_EQ(wrong, 0) << "of " << compared << " window pixels compared with the frame";
+  if (x0 > 0) {
+    const uint8_t* bar = window.At(x0 / 2, window.height / 2);
+    EXPECT_EQ(bar[0] + bar[1] + bar[2], 0);
+  }
+}
+
+TEST_F(XvfbTest, WindowShowsTheScreenAndStopEndsThroughTheExitSteps) {
+  // The capture at 0.2 s of machine time says the program runs; then a stop.
+  const pid_t pid = StartZulander("0.2");
+  const bool shot = WaitFor(dir_ / "at-200.txt", 120s);
+  kill(pid, SIGTERM);
+  const int status = WaitExit(pid, 60s);
+  ASSERT_TRUE(shot) << "no capture at 0.2 s";
+  EXPECT_EQ(status, 128 + SIGTERM);
+
+  const Image window = ReadPng(dir_ / "at-200.png");
+  EXPECT_EQ(window.width * 3, window.height * 4);  // the window opens at 4:3
+  ExpectWindowShowsFrame(window, ReadPng(dir_ / "at-200-frame.png"));
+
+  // The exit steps leave the closing lines on the text screen.
+  ASSERT_TRUE(fs::exists(dir_ / "final.txt"));
+  EXPECT_EQ(ReadText(dir_ / "final.txt").rfind("Thank you for your interest in Zulander.\n", 0), 0u);
+  const Image final_frame = ReadPng(dir_ / "final-frame.png");
+  ASSERT_EQ(final_frame.width, 720);
+  ASSERT_EQ(final_frame.height, 400);
+  int lit_top = 0, lit_below = 0;
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 720; ++x) {
+      const uint8_t* c = final_frame.At(x, y);
+      const bool lit = c[0] + c[1] + c[2] > 0;
+      if (y < 32) lit_top += lit;
+      if (y >= 48) lit_below += lit;  // row 2 holds the cursor
+    }
+  EXPECT_GT(lit_top, 500);
+  EXPECT_EQ(lit_below, 0);
+  ExpectWindowShowsFrame(ReadPng(dir_ / "final.png"), final_frame);
+}
+
+}  // namespace

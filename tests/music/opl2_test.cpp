@@ -1,0 +1,160 @@
+// The emulated OPL2: status and timers as chip detection sees them, the
+// register log, and the sound.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/sim/wav_writer.h"
+#include "music/music.h"
+#include "music_fixture.h"
+#include "pc/machine.h"
+#include "pc/ports.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test::kMs;
+using test::kSecond;
+
+fs::path TempPath(const std::string& name) {
+  return fs::temp_directory_path() /
+         ("zul-music-" + std::to_string(::getpid()) + "-" + name);
+}
+
+void Write(uint8_t reg, uint8_t value) {
+  pc::OutByte(0x388, reg);
+  pc::OutByte(0x389, value);
+}
+
+int Status() { return pc::InByte(0x388) & 0xE0; }
+
+TEST(Opl2, TimerFlagsBehaveAsDetectionExpects) {
+  test::SimMachine machine;
+  Write(0x04, 0x60);
+  Write(0x04, 0x80);
+  EXPECT_EQ(Status(), 0x00);
+  Write(0x02, 0xFF);
+  Write(0x04, 0x21);  // timer 1 runs, timer 2 masked
+  EXPECT_EQ(Status(), 0x00);
+  pc::AdvanceTo(pc::NowNs() + kMs / 10);
+  EXPECT_EQ(Status(), 0xC0);
+  Write(0x04, 0x80);
+  EXPECT_EQ(Status(), 0x00);
+  pc::AdvanceTo(pc::NowNs() + kMs / 10);  // it overflows again
+  EXPECT_EQ(Status(), 0xC0);
+  Write(0x04, 0x60);
+  Write(0x04, 0x80);
+  // Timer 2 counts in 320 us steps; a masked timer never raises its flag.
+  Write(0x03, 0xFE);
+  Write(0x04, 0x42);
+  pc::AdvanceTo(pc::NowNs() + kMs / 2);
+  EXPECT_EQ(Status(), 0x00);
+  pc::AdvanceTo(pc::NowNs() + kMs / 5);
+  EXPECT_EQ(Status(), 0xA0);
+}
+
+TEST(Opl2, WithoutAChipNothingPlaysAndTheTimerStillRuns) {
+  for (const bool opl : {true, false}) {
+    SCOPED_TRACE(opl);
+    pc::Config config;
+    config.opl = opl;
+    test::SimMachine machine(config);
+    music::InstallMusicTimer();
+    EXPECT_EQ(music::state.OplPresent, opl);
+    EXPECT_TRUE(music::state.TimerInstalled);
+    music::PlayTune(255);
+    EXPECT_EQ(music::state.Playing, opl);
+    const uint64_t before = pc::TimerInterruptCount();
+    pc::AdvanceTo(pc::NowNs() + kSecond);
+    EXPECT_NEAR(static_cast<double>(pc::TimerInterruptCount() - before), 50, 1);
+  }
+}
+
+TEST(Opl2, LogsEveryRegisterWriteWithItsTick) {
+  const fs::path log = TempPath("opl.log");
+  {
+    test::SimMachine machine;
+    ASSERT_TRUE(pc::Opl2OpenLog(log.string()));
+    pc::AdvanceTo(3 * kSecond);
+    Write(0xA3, 0x6B);
+    Write(0xB3, 0x31);
+    pc::Opl2CloseLog();
+  }
+  std::ifstream in(log);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "36,a3,6b\n36,b3,31\n");  // 54 ticks of 18.2 Hz in 3 s
+  fs::remove(log);
+}
+
+// The samples a sim run wrote to its WAV file, after checking the header.
+std::vector<int16_t> ReadWav(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_GE(bytes.size(), 44u);
+  if (bytes.size() < 44) return {};
+  auto u32 = [&](size_t at) {
+    return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at]) |
+                                 static_cast<uint8_t>(bytes[at + 1]) << 8 |
+                                 static_cast<uint8_t>(bytes[at + 2]) << 16 |
+                                 static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 3])) << 24);
+  };
+  EXPECT_EQ(std::string(bytes.data(), 4), "RIFF");
+  EXPECT_EQ(u32(4), bytes.size() - 8);
+  EXPECT_EQ(u32(24), static_cast<uint32_t>(pc::kOplRateHz));
+  EXPECT_EQ(u32(40), bytes.size() - 44);
+  std::vector<int16_t> samples((bytes.size() - 44) / 2);
+  for (size_t i = 0; i < samples.size(); ++i) {
+    samples[i] = static_cast<int16_t>(static_cast<uint8_t>(bytes[44 + 2 * i]) |
+                                      static_cast<uint8_t>(bytes[45 + 2 * i]) << 8);
+  }
+  return samples;
+}
+
+double Rms(const std::vector<int16_t>& s, size_t from, size_t to) {
+  double sum = 0;
+  for (size_t i = from; i < to && i < s.size(); ++i) sum += static_cast<double>(s[i]) * s[i];
+  return std::sqrt(sum / static_cast<double>(to - from));
+}
+
+TEST(Opl2, EveryEmulatorSoundsANoteAtTheChipsRate) {
+  for (const pc::OplEmulator e : {pc::OplEmulator::Nuked, pc::OplEmulator::Mame, pc::OplEmulator::Ken,
+                                  pc::OplEmulator::Woody, pc::OplEmulator::Tatsuyuki}) {
+    SCOPED_TRACE(static_cast<int>(e));
+    const fs::path wav = TempPath("note.wav");
+    pc::Opl2SetEmulator(e);
+    {
+      test::SimMachine machine;
+      // The instrument goes in while nobody listens: the emulator catches up
+      // when sound is first wanted.
+      for (auto [reg, value] : {std::pair{0x20, 0x21}, {0x23, 0x21}, {0x40, 0x10}, {0x43, 0x00},
+                                {0x60, 0xF2}, {0x63, 0xF2}, {0x80, 0x24}, {0x83, 0x24}}) {
+        Write(static_cast<uint8_t>(reg), static_cast<uint8_t>(value));
+      }
+      auto writer = std::make_unique<host::WavWriter>();
+      ASSERT_TRUE(writer->Open(wav.string(), pc::kOplRateHz));
+      machine.backend.SetWav(std::move(writer));
+      pc::AdvanceTo(kSecond / 2);
+      Write(0xA0, 0x6B);
+      Write(0xB0, 0x31);
+      pc::AdvanceTo(kSecond);
+      machine.backend.SetWav(nullptr);
+    }
+    const std::vector<int16_t> s = ReadWav(wav);
+    // Sound is made up to the last timer tick (18.2 Hz here) before the end.
+    EXPECT_NEAR(static_cast<double>(s.size()), pc::kOplRateHz, pc::kOplRateHz / 18);
+    EXPECT_LT(Rms(s, 0, pc::kOplRateHz / 2 - 100), 1.0);           // silent before the key-on
+    EXPECT_GT(Rms(s, pc::kOplRateHz / 2 + 2000, s.size()), 300.0);  // a tone after it
+    fs::remove(wav);
+  }
+  pc::Opl2SetEmulator(pc::kDefaultOplEmulator);
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+// Which item a key or a click chooses on a menu.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "shell/main_menu.h"
+
+namespace shell {
+namespace {
+
+MenuRecord Menu(uint8_t left, uint8_t right, uint8_t right_x, uint8_t right_width) {
+  MenuRecord record{};
+  record.LeftCount = left;
+  record.RightCount = right;
+  record.FirstItemRow = 13;
+  record.LeftX = 11;
+  record.LeftWidth = 28;
+  record.RightX = right_x;
+  record.RightWidth = right_width;
+  return record;
+}
+
+const MenuRecord kTop = Menu(7, 7, 49, 28);      // two columns of 7
+const MenuRecord kSingle = Menu(8, 0, 42, 36);   // one column of 8
+const MenuRecord kUneven = Menu(5, 2, 49, 28);   // 5 left, 2 right
+
+constexpr uint8_t kClick = 0xFF;   // marks a left click at (x, y) in driver units
+
+struct Case {
+  const char* name;
+  const MenuRecord* menu;
+  uint16_t from;
+  uint8_t key;      // character, 0 for an extended key, kClick for a click
+  uint16_t scan;    // scan code, or the click's x
+  uint16_t y;       // the click's y
+  uint16_t expect;
+};
+
+// Driver units of the cell at 1-based (col, row).
+constexpr uint16_t X(int col) { return uint16_t((col - 1) * 8 + 3); }
+constexpr uint16_t Y(int row) { return uint16_t((row - 1) * 8 + 5); }
+
+const Case kCases[] = {
+    // The worked examples on the top menu.
+    {"right 3", &kTop, 3, 0, kScanRight, 0, 10},
+    {"right 10", &kTop, 10, 0, kScanRight, 0, 4},
+    {"right 14", &kTop, 14, 0, kScanRight, 0, 1},
+    {"left 4", &kTop, 4, 0, kScanLeft, 0, 10},
+    {"left 1", &kTop, 1, 0, kScanLeft, 0, 14},
+    {"left 10", &kTop, 10, 0, kScanLeft, 0, 3},
+    {"pgup 12", &kTop, 12, 0, kScanPgUp, 0, 8},
+    {"pgup 8", &kTop, 8, 0, kScanPgUp, 0, 1},
+    {"pgdn 3", &kTop, 3, 0, kScanPgDn, 0, 7},
+    {"pgdn 7", &kTop, 7, 0, kScanPgDn, 0, 14},
+    // Up and Down run through both columns as one list.
+    {"down 7", &kTop, 7, 0, kScanDown, 0, 8},
+    {"up 8", &kTop, 8, 0, kScanUp, 0, 7},
+    {"down 14", &kTop, 14, 0, kScanDown, 0, 1},
+    {"up 1", &kTop, 1, 0, kScanUp, 0, 14},
+    {"home", &kTop, 9, 0, kScanHome, 0, 1},
+    {"end", &kTop, 2, 0, kScanEnd, 0, 14},
+    // Uneven columns: rows without a right neighbour.
+    {"uneven right 4", &kUneven, 4, 0, kScanRight, 0, 1},
+    {"uneven left 4", &kUneven, 4, 0, kScanLeft, 0, 7},
+    {"uneven left 2", &kUneven, 2, 0, kScanLeft, 0, 6},
+    {"uneven right 7", &kUneven, 7, 0, kScanRight, 0, 3},
+    {"uneven pgup 7", &kUneven, 7, 0, kScanPgUp, 0, 6},
+    // A single column.
+    {"single pgup", &kSingle, 6, 0, kScanPgUp, 0, 1},
+    {"single pgdn", &kSingle, 2, 0, kScanPgDn, 0, 8},
+    {"single pgdn at end", &kSingle, 8, 0, kScanPgDn, 0, 8},
+    {"single left", &kSingle, 3, 0, kScanLeft, 0, 3},
+    {"single right", &kSingle, 3, 0, kScanRight, 0, 3},
+    {"single down 8", &kSingle, 8, 0, kScanDown, 0, 1},
+    // Digits and letters, only up to N.
+    {"digit 9", &kTop, 1, '9', 0, 0, 9},
+    {"letter A", &kTop, 1, 'A', 0, 0, 10},
+    {"letter E", &kTop, 1, 'E', 0, 0, 14},
+    {"letter F beyond", &kTop, 2, 'F', 0, 0, 2},
+    {"digit 9 beyond", &kSingle, 2, '9', 0, 0, 2},
+    {"digit 0", &kTop, 5, '0', 0, 0, 5},
+    {"letter X", &kTop, 5, 'X', 0, 0, 5},
+    {"letter Z", &kTop, 5, 'Z', 0, 0, 5},
+    {"enter", &kTop, 5, 13, 0, 0, 5},
+    {"esc", &kTop, 5, 27, 0, 0, 5},
+    {"unknown scan", &kTop, 5, 0, 0x3B, 0, 5},
+    // Clicks: column x/8+1, row y/8+1.
+    {"click left item", &kTop, 1, kClick, X(11), Y(15), 3},
+    {"click last left cell", &kTop, 1, kClick, X(38), Y(19), 7},
+    {"click right item", &kTop, 1, kClick, X(76), Y(13), 8},
+    {"click between columns", &kTop, 4, kClick, X(40), Y(15), 0},
+    {"click below the items", &kTop, 4, kClick, X(20), Y(20), 0},
+    {"click above the items", &kTop, 4, kClick, X(20), Y(12), 0},
+    {"click under a short right column", &kUneven, 1, kClick, X(50), Y(15), 0},
+    {"click on the single column's second bar", &kSingle, 1, kClick, X(50), Y(14), 0},
+};
+
+TEST(MenuChoice, KeysAndClicks) {
+  for (const Case& c : kCases) {
+    const uint16_t got = c.key == kClick ? ItemAtPress(*c.menu, c.scan, c.y)
+                                         : ItemForKey(*c.menu, c.from, c.key, uint8_t(c.scan));
+    EXPECT_EQ(got, c.expect) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace shell

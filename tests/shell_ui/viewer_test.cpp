@@ -1,0 +1,207 @@
+// The article viewer: the window of two halves, pixel scrolling by held keys
+// and mouse motion, streaming of long articles, leaving.
+#include "viewer/viewer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/capture.h"
+#include "pc/video.h"
+#include "screen/mouse.h"
+#include "shell_fixture.h"
+
+namespace {
+
+using test::kSecond;
+using viewer::state;
+
+int32_t PixelOffset() { return state.ViewCell / 5 + state.RowScan; }
+
+// Window row `row` holds article line `line` (zero cells past the end; the
+// status line instead of line 0's first 78 cells).
+void ExpectRowHoldsLine(int row, int line, int lines, bool days, const std::string& where) {
+  const uint8_t* cells = screen::VideoMemory() + row * 160;
+  std::vector<uint8_t> expect(160, 0);
+  if (line < lines) expect = test::ArticleLine(line);
+  if (line == 0) {
+    const std::string_view status = days ? viewer::kStatusWithSearch : viewer::kStatusPlain;
+    for (size_t c = 0; c < status.size(); ++c) {
+      expect[2 * c] = uint8_t(status[c]);
+      expect[2 * c + 1] = 0x07;
+    }
+  }
+  ASSERT_EQ(std::memcmp(cells, expect.data(), 160), 0) << where << ": row " << row << " line " << line;
+}
+
+void ExpectWindowHolds(int lines, const std::string& where) {
+  for (int row = 0; row < viewer::kWindowRows; ++row) {
+    ExpectRowHoldsLine(row, state.WindowTop + row, lines, false, where);
+  }
+}
+
+uint8_t machine::State::*const kHeldFlags[] = {
+    &machine::State::HeldHome, &machine::State::HeldUp,   &machine::State::HeldPgUp,
+    &machine::State::HeldEnd,  &machine::State::HeldDown, &machine::State::HeldPgDn,
+};
+
+class Viewer : public test::ShellTest {};
+
+TEST_F(Viewer, ShortArticlesShowTheStatusLineAndDoNotScroll) {
+  const struct {
+    int lines;
+    bool days;
+  } cases[] = {{24, true}, {25, false}, {3, false}};
+  for (const auto& c : cases) {
+    const std::string where = std::to_string(c.lines) + " lines";
+    StartArticle(c.lines, c.days ? shell::DayTable[0] : nullptr);
+    for (int row = 0; row < viewer::kScreenLines; ++row) ExpectRowHoldsLine(row, row, c.lines, c.days, where);
+    EXPECT_EQ(screen::state.FadeLevel, 64) << where;
+    for (auto flag : kHeldFlags) {
+      machine::state.*flag = 1;
+      viewer::MainPass();
+      viewer::MainPass();
+      machine::state.*flag = 0;
+    }
+    screen::mouse.MouseMotionY = 40;
+    for (int i = 0; i < 20; ++i) viewer::MainPass();
+    EXPECT_EQ(state.ViewCell, 0) << where;
+    EXPECT_EQ(state.RowScan, 0) << where;
+    EXPECT_EQ(pc::CrtcStartCell(), 0) << where;
+    EXPECT_EQ(pc::CrtcRowScan(), 0) << where;
+  }
+}
+
+TEST_F(Viewer, LongArticleStreamsItsHalvesAndShiftsTheWindowAtTheHundreds) {
+  constexpr int kLines = 407;   // 65,120 bytes: more than the buffer holds
+  StartArticle(kLines);
+  // The buffer holds only what the item actions read; spoil it beyond the
+  // staging area, so that every window half must come from the file.
+  std::memset(machine::state.ScreenBuffer + 16000, 0xEE, 64000 - 16000);
+  EXPECT_EQ(state.BottomCell, (kLines - 25) * 80);
+
+  std::vector<std::pair<int, int>> shifts;   // (top line, WindowTop) at each shift
+  const auto scroll = [&](uint8_t machine::State::*flag, int32_t target) {
+    machine::state.*flag = 1;
+    for (int pass = 0; pass < 7000 && PixelOffset() != target; ++pass) {
+      const int32_t top = state.WindowTop;
+      viewer::MainPass();
+      if (state.WindowTop != top) {
+        shifts.emplace_back(state.ViewCell / 80, state.WindowTop);
+        ExpectWindowHolds(kLines, "after a shift to " + std::to_string(state.WindowTop));
+      }
+    }
+    machine::state.*flag = 0;
+  };
+
+  scroll(&machine::State::HeldDown, (kLines - 25) * 16);
+  EXPECT_EQ(shifts, (std::vector<std::pair<int, int>>{{100, 100}, {200, 200}, {300, 300}}));
+  // The last view: lines 382..406 on screen, nothing further.
+  machine::state.HeldDown = 1;
+  viewer::MainPass();
+  machine::state.HeldDown = 0;
+  EXPECT_EQ(state.ViewCell, state.BottomCell);
+  EXPECT_EQ(state.RowScan, 0);
+  const auto visible = host::VisibleCells();
+  EXPECT_EQ(std::memcmp(visible.data(), test::ArticleLine(382).data(), 160), 0);
+  EXPECT_EQ(std::memcmp(visible.data() + 24 * 160, test::ArticleLine(406).data(), 160), 0);
+
+  shifts.clear();
+  scroll(&machine::State::HeldUp, 0);
+  EXPECT_EQ(shifts, (std::vector<std::pair<int, int>>{{299, 200}, {199, 100}, {99, 0}}));
+  ExpectRowHoldsLine(0, 0, kLines, false, "back at the top");
+  EXPECT_EQ(state.RowScan, 0);
+}
+
+TEST_F(Viewer, MouseMotionScrollsAtMostSeventeenPixelLinesAfterTheMouseStops) {
+  for (const int16_t motion : {int16_t{-100}, int16_t{100}}) {
+    StartArticle(60);
+    state.ViewCell = 20 * 80;   // line 20, room both ways
+    screen::mouse.MouseMotionY = motion;
+    std::vector<int32_t> steps;
+    for (int pass = 0; pass < 20; ++pass) {
+      const int32_t before = PixelOffset();
+      viewer::MainPass();
+      steps.push_back(PixelOffset() - before);
+    }
+    const int32_t dir = motion < 0 ? -1 : 1;
+    std::vector<int32_t> expect(17, dir);
+    expect.resize(20, 0);
+    EXPECT_EQ(steps, expect) << motion;
+    EXPECT_EQ(screen::mouse.MouseMotionY, 0);
+  }
+}
+
+TEST_F(Viewer, EscDuringAHomeOrEndScrollLeavesRightAfterTheScroll) {
+  constexpr int kLines = 407;
+  const struct {
+    uint8_t machine::State::*flag;
+    int32_t from_line;
+  } cases[] = {{&machine::State::HeldEnd, 0}, {&machine::State::HeldHome, kLines - 25}};
+  for (const auto& c : cases) {
+    StartArticle(kLines);
+    state.ViewCell = c.from_line * 80;
+    viewer::ShowView(state.RowScan, state.ViewCell);
+    pc_.Script("wait 100ms\nkey Esc\n");
+    machine::state.*c.flag = 1;
+    const int64_t from = pc::NowNs();
+    const bool stays = viewer::MainPass();
+    machine::state.*c.flag = 0;
+    // 6,112 pixel lines at 32 scan lines each, then the fade-out.
+    const double scroll_s = (kLines - 25) * 16 * 32 * pc::kScanLineNs / 1e9;
+    const double took_s = double(pc::NowNs() - from) / 1e9;
+    EXPECT_FALSE(stays);
+    EXPECT_GT(took_s, scroll_s);
+    EXPECT_LT(took_s, scroll_s + 0.8);
+    EXPECT_EQ(screen::state.FadeLevel, 2);
+    EXPECT_EQ(pc::CrtcStartCell(), 0);
+    EXPECT_EQ(pc::CrtcRowScan(), 0);
+    EXPECT_EQ(state.WindowTop, 0);
+  }
+}
+
+TEST_F(Viewer, LeftButtonLeavesAndRightButtonWinsWhenBothAreDown) {
+  const struct {
+    uint8_t left, right;
+    bool stays;
+    uint8_t key_char, key_scan;
+  } cases[] = {{1, 0, false, 13, 0}, {0, 1, true, 0, viewer::kScanF1}, {1, 1, true, 0, viewer::kScanF1}};
+  for (const auto& c : cases) {
+    StartArticle(30);
+    screen::mouse.LeftButtonDown = c.left;
+    screen::mouse.RightButtonDown = c.right;
+    EXPECT_EQ(viewer::MainPass(), c.stays) << int{c.left} << int{c.right};
+    EXPECT_EQ(state.KeyChar, c.key_char) << int{c.left} << int{c.right};
+    EXPECT_EQ(state.KeyScan, c.key_scan) << int{c.left} << int{c.right};
+    EXPECT_EQ(screen::mouse.LeftButtonDown + screen::mouse.RightButtonDown, 0);
+  }
+}
+
+TEST_F(Viewer, ScrollSpeedsInMachineTime) {
+  const struct {
+    const char* what;
+    uint8_t machine::State::*flag;
+    int passes;
+    double lines_per_second;
+  } cases[] = {
+      {"Down", &machine::State::HeldDown, 640, 20.5},   // a pixel line per 96 scan lines
+      {"PgDn", &machine::State::HeldPgDn, 1, 41.0},     // 400 pixel lines in about 0.61 s
+      {"End", &machine::State::HeldEnd, 1, 61.5},       // a pixel line per 32 scan lines
+  };
+  for (const auto& c : cases) {
+    StartArticle(407);
+    machine::state.*c.flag = 1;
+    const int64_t from = pc::NowNs();
+    for (int i = 0; i < c.passes; ++i) viewer::MainPass();
+    const double seconds = double(pc::NowNs() - from) / 1e9;
+    machine::state.*c.flag = 0;
+    const double rate = PixelOffset() / 16.0 / seconds;
+    EXPECT_NEAR(rate, c.lines_per_second, c.lines_per_second * 0.05)
+        << c.what << ": " << PixelOffset() << " pixel lines in " << seconds << " s";
+  }
+}
+
+}  // namespace
