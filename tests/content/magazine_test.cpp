@@ -121,8 +121,9 @@ TEST_F(MagazineTest, EveryMenuAndItemReadsBackThroughTheContentStore) {
       std::vector<uint8_t> piece(16000);
       for (int32_t at = 0; at < size; at += 16000) {
         shell::ReadItemPiece(at, 16000, piece.data());
-        if (at + 16000 <= 64000) {
-          EXPECT_TRUE(std::equal(piece.begin(), piece.end(), buffer.begin() + at));
+        int32_t in_block = std::min<int32_t>(16000, size - at);
+        if (at + in_block <= 64000) {
+          EXPECT_TRUE(std::equal(piece.begin(), piece.begin() + in_block, buffer.begin() + at));
         } else if (at >= 64000) {
           EXPECT_FALSE(Blank(piece[0]) && piece[1] == 0) << "the last lines hold text cells";
         }
