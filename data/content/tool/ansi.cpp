@@ -43,6 +43,7 @@ struct Reader {
         diagnostics.Error(file, line, "art is taller than " + std::to_string(max_rows) + " rows");
         overflow_reported = true;
       }
+      ++col;
       return;
     }
     EnsureRow(row);

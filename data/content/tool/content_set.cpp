@@ -431,10 +431,10 @@ class Builder {
                                              kDayLabels[s][k] + "\", not \"" + day.label + "\"");
       }
       if (k > 0 && day.first_line <= m.days[k - 1].first_line) {
-        d_.Error(where, day.source_line, "a day needs at least one line of text");
+        d_.Error(where, m.days[k - 1].source_line, "the day \"" + m.days[k - 1].label + "\" has no line of text");
       }
       if (k == 6 && day.first_line * kRowBytes >= size) {
-        d_.Error(where, day.source_line, "a day needs at least one line of text");
+        d_.Error(where, day.source_line, "the day \"" + day.label + "\" has no line of text");
       }
       size_t len = std::min<size_t>(day.label.size(), 12);
       table[k].Label[0] = static_cast<uint8_t>(len);

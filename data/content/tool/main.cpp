@@ -4,6 +4,8 @@
 //   zul-content build MANIFEST [--input NAME=PATH]... [--closing FILE]
 //                     [--region OUT] [--tables OUT.cpp] [--pages OUT.cpp]
 //   zul-content append EXE REGION
+//   zul-content preview FILE.zt|FILE.ans [CELLS.bin]   (numbered UTF-8 lines;
+//                       CELLS.bin receives the cells themselves)
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -11,7 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "ansi.h"
 #include "content_set.h"
+#include "cp437.h"
+#include "markup.h"
 
 namespace {
 
@@ -31,8 +36,49 @@ bool WriteText(const std::string& path, const std::string& text) {
 int Usage() {
   std::cerr << "usage: zul-content build MANIFEST [--input NAME=PATH]... [--closing FILE]\n"
                "                         [--region OUT] [--tables OUT.cpp] [--pages OUT.cpp]\n"
-               "       zul-content append EXE REGION\n";
+               "       zul-content append EXE REGION\n"
+               "       zul-content preview FILE.zt|FILE.ans [CELLS.bin]\n";
   return 2;
+}
+
+int Preview(const std::string& path, const std::string& cells_out) {
+  std::vector<uint8_t> data;
+  if (!ReadBytes(path, data)) {
+    std::cerr << path << ": cannot read\n";
+    return 1;
+  }
+  std::string text(data.begin(), data.end());
+  content::Diagnostics diagnostics;
+  content::CellRows cells;
+  bool ans = path.size() > 4 && path.substr(path.size() - 4) == ".ans";
+  if (ans) {
+    cells = content::ParseAnsi(text, path, 200, diagnostics);
+  } else {
+    std::string dir = path.find('/') == std::string::npos ? "." : path.substr(0, path.rfind('/'));
+    content::FileLoader loader = [&](const std::string& name) -> std::optional<std::string> {
+      std::vector<uint8_t> bytes;
+      if (!ReadBytes(dir + "/" + name, bytes)) return std::nullopt;
+      return std::string(bytes.begin(), bytes.end());
+    };
+    cells = content::ParseMarkup(text, path, {}, loader, diagnostics).cells;
+  }
+  for (int r = 0; r < cells.Rows(); ++r) {
+    std::string line;
+    for (int c = 0; c < content::kColumns; ++c) {
+      uint8_t ch = cells.bytes[static_cast<size_t>(r * content::kRowBytes + c * 2)];
+      line += content::EncodeUtf8(ch < 32 ? U' ' : content::Cp437ToUnicode(ch));
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    char number[16];
+    snprintf(number, sizeof number, "%4d ", r);
+    std::cout << number << line << "\n";
+  }
+  if (!cells_out.empty()) {
+    std::ofstream out(cells_out, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(cells.bytes.data()), static_cast<std::streamsize>(cells.bytes.size()));
+  }
+  for (const auto& m : diagnostics.messages) std::cerr << m << "\n";
+  return diagnostics.Ok() ? 0 : 1;
 }
 
 int Append(const std::string& exe, const std::string& region_path) {
@@ -119,5 +165,8 @@ int main(int argc, char** argv) {
   if (args.empty()) return Usage();
   if (args[0] == "append" && args.size() == 3) return Append(args[1], args[2]);
   if (args[0] == "build") return Build({args.begin() + 1, args.end()});
+  if (args[0] == "preview" && (args.size() == 2 || args.size() == 3)) {
+    return Preview(args[1], args.size() == 3 ? args[2] : "");
+  }
   return Usage();
 }

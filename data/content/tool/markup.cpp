@@ -37,7 +37,7 @@ class Writer {
       : file_(file), options_(options), load_(load), d_(diagnostics) {
     styles_ = {{"text", 0x07}, {"emph", 0x0F}, {"head", 0x0E}, {"sub", 0x0B},
                {"code", 0x0A}, {"rule", 0x08}, {"quote", 0x03}, {"bullet", 0x0B},
-               {"blank", 0x07}, {"box", 0x07}, {"letter", 0x0B}};
+               {"blank", 0x07}, {"box", 0x07}, {"letter", 0x0B}, {"banner", 0x1F}};
   }
 
   Markup Run(const std::string& text) {
@@ -285,6 +285,13 @@ class Writer {
       int w = static_cast<int>(cells.size());
       int col = name == "center" ? (kColumns - w) / 2 : margin_ + width_ - w;
       EmitCells(std::max(0, col), cells);
+    } else if (name == "banner") {
+      auto cells = Styled(rest, styles_.at("banner"));
+      Line bar;
+      bar.fill({' ', styles_.at("banner")});
+      Place(bar, std::max(0, (kColumns - static_cast<int>(cells.size())) / 2), cells);
+      if (cells.size() > static_cast<size_t>(kColumns)) d_.Error(file_, line_, "banner is wider than 80");
+      out_.push_back(bar);
     } else if (name == "rule") {
       uint8_t ch = rest == "=" ? kDoubleRuleChar : kRuleChar;
       EmitCells(margin_, std::vector<Cell>(width_, {ch, styles_.at("rule")}));
@@ -294,7 +301,7 @@ class Writer {
     } else if (name == "colour") {
       if (args.size() != 2 || !styles_.count(args[0])) {
         return d_.Error(file_, line_, "@colour needs a style name (text, emph, head, sub, code, rule, "
-                                      "quote, bullet, blank, box, letter) and a hex attribute");
+                                      "quote, bullet, blank, box, letter, banner) and a hex attribute");
       }
       styles_[args[0]] = static_cast<uint8_t>(Number("0x" + args[1], 0, 255, "attribute"));
     } else if (name == "margin") {
@@ -305,14 +312,14 @@ class Writer {
       margin_ = left;
       width_ = width;
     } else if (name == "row") {
-      int n = args.size() == 1 ? Number(args[0], 1, 1 << 16, "@row") : 0;
+      int n = args.size() == 1 ? Number(args[0], 1, options_.max_lines, "@row") : 0;
       if (Row() > n) {
         return d_.Error(file_, line_, "@row " + std::to_string(n) + ": text already reaches row " +
                                           std::to_string(Row()));
       }
       while (Row() < n) EmitBlank();
     } else if (name == "lines") {
-      lines_wanted_ = args.size() == 1 ? Number(args[0], 1, 1 << 16, "@lines") : 0;
+      lines_wanted_ = args.size() == 1 ? Number(args[0], 1, options_.max_lines, "@lines") : 0;
       lines_wanted_line_ = line_;
     } else if (name == "day") {
       if (rest.size() < 2 || rest.front() != '"' || rest.back() != '"') {

@@ -5,7 +5,7 @@
 //   # Heading              ## Sub-heading           - list item
 //   | listing line, kept as written                 > quotation
 //   *emphasis* inside running text (\* for a star)
-//   @art FILE   @center TEXT   @right TEXT   @rule   @blank [N]
+//   @art FILE   @banner TEXT   @center TEXT   @right TEXT   @rule [=]   @blank [N]
 //   @colour NAME XX   @margin LEFT WIDTH   @row N   @lines N
 //   @day "LABEL"                                    (weekly sections)
 //   @question LETTER   @choice TEXT   @questions-end  (quiz page)
