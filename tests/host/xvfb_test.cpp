@@ -247,12 +247,14 @@ int UpwardShift(const Image& a, const Image& b, int max_shift) {
 }
 
 // Holding Down in an article scrolls it pixel line by pixel line: captures a
-// few hundredths of a second apart show the picture moving by a few lines.
+// few hundredths of a second apart show the picture moving up by a few lines
+// at a time. (Each capture holds the machine for a moment, so the distances
+// say little about the speed, which the sim tests check.)
 TEST_F(XvfbTest, HoldingDownScrollsAnArticleSmoothly) {
   if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
   std::string times = "2.5,5,8";
   std::vector<std::string> series;
-  for (int ms = 8300; ms <= 8500; ms += 20) {
+  for (int ms = 8200; ms <= 8600; ms += 40) {
     times += "," + std::to_string(ms / 1000.0);
     series.push_back("at-" + std::to_string(ms));
   }
@@ -285,13 +287,13 @@ TEST_F(XvfbTest, HoldingDownScrollsAnArticleSmoothly) {
     shifts.push_back(UpwardShift(previous, next, 96));
     previous = next;
   }
-  int moved = 0, off_row = 0;
+  int steps = 0, off_row = 0;
   for (int d : shifts) {
     EXPECT_GE(d, 0) << testing::PrintToString(shifts);
-    moved += d;
+    steps += d > 0;
     off_row += d % 16 != 0;  // not whole text rows: pixel lines
   }
-  EXPECT_GT(moved, 16) << testing::PrintToString(shifts);
+  EXPECT_GE(steps, 3) << testing::PrintToString(shifts);
   EXPECT_GT(off_row, 0) << testing::PrintToString(shifts);
 }
 
