@@ -31,6 +31,7 @@ bool WritePng(const std::string& path, const Frame& frame) {
     return false;
   }
   png_init_io(png, file.get());
+  png_set_compression_level(png, 1);  // captures are many; size matters less
   png_set_IHDR(png, info, static_cast<png_uint_32>(frame.width),
                static_cast<png_uint_32>(frame.height), 8, PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,

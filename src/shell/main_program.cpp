@@ -22,7 +22,6 @@ void Main() {
   CheckProcessor();
   OpenContent();
   music::PlayTune(255);
-  screen::SetTextMode();
   screen::LoadFont();
   menu.CurrentMenu = 0;
   menu.CurrentItem = 1;

@@ -136,7 +136,11 @@ class XvfbTest : public ::testing::Test {
   pid_t StartZulander(const std::string& shot_times) {
     return Spawn({ZULANDER_PATH},
                  {"DISPLAY=" + display_, "ZUL_SHOT_DIR=" + dir_.string(),
-                  "ZUL_SHOT_TIMES=" + shot_times, "SDL_AUDIODRIVER=none"},
+                  "ZUL_SHOT_TIMES=" + shot_times, "SDL_AUDIODRIVER=none",
+                  // The GL and D-Bus libraries that SDL loads and unloads keep
+                  // blocks the leak check cannot trace; the program's own
+                  // code is leak-checked in every other test.
+                  "ASAN_OPTIONS=detect_leaks=0"},
                  dir_);
   }
 
@@ -219,6 +223,78 @@ TEST_F(XvfbTest, WindowShowsTheScreenAndStopEndsThroughTheExitSteps) {
   EXPECT_GT(lit_top, 500);
   EXPECT_EQ(lit_below, 0);
   ExpectWindowShowsFrame(ReadPng(dir_ / "final.png"), final_frame);
+}
+
+// How far the picture moved up from `a` to `b`: the shift, 0..max_shift, at
+// which the rows of `b` best match the rows of `a` further down; -1 if none
+// matches well.
+int UpwardShift(const Image& a, const Image& b, int max_shift) {
+  const int top = 16, bottom = a.height - 16 - max_shift;
+  int best = -1;
+  double best_wrong = 0.01;  // at most 1 % of the compared pixels may differ
+  for (int d = 0; d <= max_shift; ++d) {
+    long wrong = 0, total = 0;
+    for (int y = top; y < bottom; ++y, total += a.width)
+      for (int x = 0; x < a.width; ++x)
+        wrong += !std::equal(b.At(x, y), b.At(x, y) + 3, a.At(x, y + d));
+    const double fraction = static_cast<double>(wrong) / static_cast<double>(total);
+    if (fraction < best_wrong) {
+      best_wrong = fraction;
+      best = d;
+    }
+  }
+  return best;
+}
+
+// Holding Down in an article scrolls it pixel line by pixel line: captures a
+// few hundredths of a second apart show the picture moving up by a few lines
+// at a time. (Each capture holds the machine for a moment, so the distances
+// say little about the speed, which the sim tests check.)
+TEST_F(XvfbTest, HoldingDownScrollsAnArticleSmoothly) {
+  if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
+  std::string times = "2.5,5,8";
+  std::vector<std::string> series;
+  for (int ms = 8200; ms <= 8600; ms += 40) {
+    times += "," + std::to_string(ms / 1000.0);
+    series.push_back("at-" + std::to_string(ms));
+  }
+  const pid_t pid = StartZulander(times);
+  const auto xdotool = [this](const std::string& args) {
+    const std::string command = "DISPLAY=" + display_ + " xdotool " + args;
+    return std::system(command.c_str()) == 0;
+  };
+  // Into the third item of the top menu, then its first item, an article.
+  bool ok = WaitFor(dir_ / "at-2500.txt", 120s) && xdotool("key 3") &&
+            (std::this_thread::sleep_for(300ms), xdotool("key Return")) &&
+            WaitFor(dir_ / "at-5000.txt", 60s) && xdotool("key Return") &&
+            WaitFor(dir_ / "at-8000.txt", 60s) && xdotool("keydown Down");
+  ok = ok && WaitFor(dir_ / (series.back() + ".txt"), 60s);
+  xdotool("keyup Down");
+  kill(pid, SIGTERM);
+  EXPECT_EQ(WaitExit(pid, 60s), 128 + SIGTERM);
+  ASSERT_TRUE(ok);
+  const std::string article = ReadText(dir_ / "at-8000.txt");
+  ASSERT_NE(article.find("Press F1 for options"), std::string::npos) << article;
+  if (article.find("This page is being written.") != std::string::npos)
+    GTEST_SKIP() << "the article is still a one-line placeholder: nothing to scroll";
+
+  std::vector<int> shifts;
+  Image previous = ReadPng(dir_ / (series.front() + "-frame.png"));
+  ASSERT_EQ(previous.width, 720);
+  for (size_t i = 1; i < series.size(); ++i) {
+    const Image next = ReadPng(dir_ / (series[i] + "-frame.png"));
+    ASSERT_EQ(next.width, 720) << series[i];
+    shifts.push_back(UpwardShift(previous, next, 96));
+    previous = next;
+  }
+  int steps = 0, off_row = 0;
+  for (int d : shifts) {
+    EXPECT_GE(d, 0) << testing::PrintToString(shifts);
+    steps += d > 0;
+    off_row += d % 16 != 0;  // not whole text rows: pixel lines
+  }
+  EXPECT_GE(steps, 3) << testing::PrintToString(shifts);
+  EXPECT_GT(off_row, 0) << testing::PrintToString(shifts);
 }
 
 }  // namespace

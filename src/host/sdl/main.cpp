@@ -20,13 +20,6 @@ std::string OwnPath(const char* argv0) {
 
 }  // namespace
 
-// Sanitizer builds: the system's D-Bus library, which SDL starts, keeps its
-// buffers until the process ends (they show up under the sanitizer runtime).
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libdbus-1.so\nleak:libubsan.so\n";
-}
-extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
-
 int main(int /*argc*/, char** argv) {
   pc::Config config;
   config.program_path = OwnPath(argv[0]);

@@ -94,7 +94,7 @@ std::vector<int64_t> ParseTimes(const char* text) {
     char* end = nullptr;
     const double seconds = std::strtod(text, &end);
     if (end == text) break;
-    times.push_back(static_cast<int64_t>(seconds * 1e9));
+    times.push_back(std::llround(seconds * 1e9));
     text = *end == ',' ? end + 1 : end;
   }
   std::sort(times.begin(), times.end());
