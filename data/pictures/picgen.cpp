@@ -2,8 +2,6 @@
 // 256 colours, 6-bit palettes) from shapes, gradients and console-font type.
 //
 //   zul-pictures FONT_DIR TITLE_OUT.cpp CLOSING_OUT.pic
-#include <zlib.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -16,7 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "psf.h"
+
 namespace {
+
+using pictures::Font;
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 200;
@@ -65,86 +67,6 @@ int Dither(int first, int count, double t, int x, int y) {
   if (frac * 16 > kBayer[y & 3][x & 3] + 0.5 && base < count - 1) ++base;
   return first + base;
 }
-
-// A console font (PSF 1 or 2, gzip or plain), with its Unicode table.
-struct Font {
-  int width = 8, height = 16, bytes_per_row = 1;
-  std::vector<uint8_t> glyphs;
-  std::map<char32_t, int> map;
-  int glyph_count = 0;
-
-  bool Load(const std::string& path) {
-    gzFile f = gzopen(path.c_str(), "rb");
-    if (!f) return false;
-    std::vector<uint8_t> data;
-    uint8_t buf[65536];
-    int n;
-    while ((n = gzread(f, buf, sizeof buf)) > 0) data.insert(data.end(), buf, buf + n);
-    gzclose(f);
-    auto u32 = [&](size_t at) {
-      return static_cast<uint32_t>(data[at] | data[at + 1] << 8 | data[at + 2] << 16 | data[at + 3] << 24);
-    };
-    size_t table = 0;
-    bool has_table = false, psf2 = false;
-    if (data.size() > 4 && data[0] == 0x36 && data[1] == 0x04) {
-      glyph_count = (data[2] & 1) ? 512 : 256;
-      height = data[3];
-      width = 8;
-      bytes_per_row = 1;
-      glyphs.assign(data.begin() + 4, data.begin() + 4 + glyph_count * height);
-      has_table = data[2] & 2;
-      table = 4 + static_cast<size_t>(glyph_count * height);
-    } else if (data.size() > 32 && u32(0) == 0x864ab572) {
-      psf2 = true;
-      size_t header = u32(8);
-      has_table = u32(12) & 1;
-      glyph_count = static_cast<int>(u32(16));
-      size_t charsize = u32(20);
-      height = static_cast<int>(u32(24));
-      width = static_cast<int>(u32(28));
-      bytes_per_row = (width + 7) / 8;
-      glyphs.assign(data.begin() + static_cast<long>(header), data.begin() + static_cast<long>(header + glyph_count * charsize));
-      table = header + glyph_count * charsize;
-    } else {
-      return false;
-    }
-    if (!has_table) {
-      for (int i = 0; i < glyph_count; ++i) map[static_cast<char32_t>(i)] = i;
-      return true;
-    }
-    int glyph = 0;
-    size_t i = table;
-    bool in_sequence = false;
-    while (i < data.size() && glyph < glyph_count) {
-      if (psf2) {
-        uint8_t b = data[i];
-        if (b == 0xFF) { ++glyph; ++i; in_sequence = false; continue; }
-        if (b == 0xFE) { in_sequence = true; ++i; continue; }
-        int len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        char32_t c = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-        for (int k = 1; k < len && i + k < data.size(); ++k) c = (c << 6) | (data[i + k] & 0x3F);
-        if (!in_sequence && !map.count(c)) map[c] = glyph;
-        i += static_cast<size_t>(len);
-      } else {
-        uint16_t v = static_cast<uint16_t>(data[i] | data[i + 1] << 8);
-        i += 2;
-        if (v == 0xFFFF) { ++glyph; in_sequence = false; continue; }
-        if (v == 0xFFFE) { in_sequence = true; continue; }
-        if (!in_sequence && !map.count(v)) map[v] = glyph;
-      }
-    }
-    return true;
-  }
-
-  bool Pixel(char32_t c, int x, int y) const {
-    auto it = map.find(c);
-    if (it == map.end()) it = map.find(U'?');
-    if (it == map.end()) return false;
-    size_t at = static_cast<size_t>(it->second) * static_cast<size_t>(height * bytes_per_row) +
-                static_cast<size_t>(y * bytes_per_row + x / 8);
-    return glyphs[at] & (0x80 >> (x % 8));
-  }
-};
 
 // Coverage of a text run: 1 where a glyph pixel is, scaled by sx, sy.
 struct Mask {
@@ -223,9 +145,8 @@ void Title(const Font& big, const Font& small, Canvas& c, Palette& p) {
   // The sun, cut by bands that widen towards the horizon.
   const double cx = 160, cy = 104, r = 46;
   for (int y = static_cast<int>(cy - r); y < horizon; ++y) {
-    double from_horizon = horizon - y;
-    bool cut = y > cy - 14 && std::fmod(from_horizon, 8.0) < (1.0 + (cy + 14 - from_horizon - cy) * 0.0 + (horizon - from_horizon - (cy - 14)) / 9.0);
-    if (cut) continue;
+    double band = 1.0 + (y - (cy - 14)) / 9.0;
+    if (y > cy - 14 && std::fmod(horizon - y, 8.0) < band) continue;
     for (int x = 0; x < kWidth; ++x) {
       double d = std::hypot(x - cx, (y - cy) * 1.2);
       if (d <= r) c.Set(x, y, Dither(64, 32, (y - (cy - r)) / (horizon - (cy - r)), x, y));
@@ -247,7 +168,6 @@ void Title(const Font& big, const Font& small, Canvas& c, Palette& p) {
       c.Set(x, y, 225);
     }
   }
-  c.Set(0, horizon, 225);
   for (int x = 0; x < kWidth; ++x) c.Set(x, horizon, 225);
 
   Mask name = Text(big, U("ZULANDER"), 2, 2, -1);
