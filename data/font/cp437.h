@@ -1,8 +1,12 @@
-// Code page 437 to Unicode, with the graphic shapes of the control range.
+// Code page 437, the adapter's character set: its Unicode shapes (with the
+// graphic shapes of the control range) and UTF-8 on both sides of it.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace cp437 {
 
@@ -40,5 +44,13 @@ inline constexpr std::array<char32_t, 256> kToUnicode = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+
+// The byte whose shape is c, if code page 437 has one (the first such byte).
+std::optional<uint8_t> FromUnicode(char32_t c);
+
+// Decodes UTF-8; nullopt if s is not valid UTF-8.
+std::optional<std::u32string> DecodeUtf8(std::string_view s);
+
+std::string EncodeUtf8(char32_t c);
 
 }  // namespace cp437

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "psf.h"
+#include "data/font/psf.h"
 
 namespace {
 
-using pictures::Font;
+using font::Font;
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 200;

@@ -15,21 +15,7 @@ std::array<uint8_t, 4000> VisibleCells() {
   return cells;
 }
 
-std::string Cp437ToUtf8(uint8_t c) {
-  const char32_t u = c == 0 ? U' ' : cp437::kToUnicode[c];
-  std::string out;
-  if (u < 0x80) {
-    out += static_cast<char>(u);
-  } else if (u < 0x800) {
-    out += static_cast<char>(0xC0 | (u >> 6));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (u >> 12));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  }
-  return out;
-}
+std::string Cp437ToUtf8(uint8_t c) { return cp437::EncodeUtf8(c == 0 ? U' ' : cp437::kToUnicode[c]); }
 
 std::string VisibleText() {
   if (pc::Video().mode != 0x03) return {};

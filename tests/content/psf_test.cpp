@@ -1,4 +1,4 @@
-// The console-font reader of the picture tool: real fonts load, damaged ones
+// The console-font reader: real fonts load, damaged ones
 // are refused without reading past their end.
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include <random>
 
-#include "psf.h"
+#include "data/font/psf.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ TEST(PsfFont, ReadsBothVersionsWithTheirUnicodeTables) {
   struct Case { const char* file; int width, height; };
   const Case cases[] = {{"Lat15-TerminusBold32x16.psf.gz", 16, 32}, {"default8x16.psf.gz", 8, 16}};
   for (const auto& c : cases) {
-    pictures::Font font;
+    font::Font font;
     ASSERT_TRUE(font.Load(std::string("/usr/share/consolefonts/") + c.file)) << c.file;
     EXPECT_EQ(font.width, c.width);
     EXPECT_EQ(font.height, c.height);
@@ -40,7 +40,7 @@ TEST(PsfFont, ReadsBothVersionsWithTheirUnicodeTables) {
 TEST(PsfFont, DamagedFontsAreRefusedOrReadSafely) {
   const auto whole = Gunzip("/usr/share/consolefonts/Lat15-TerminusBold16.psf.gz");
   ASSERT_GT(whole.size(), 4096u);
-  pictures::Font font;
+  font::Font font;
   // Cut short anywhere in the header or the glyphs: refused.
   for (size_t n : {size_t{0}, size_t{3}, size_t{31}, size_t{32}, size_t{1000}, whole.size() / 2}) {
     EXPECT_FALSE(font.Parse({whole.begin(), whole.begin() + static_cast<long>(n)})) << n;

@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "cp437.h"
+#include "charset.h"
+#include "data/font/cp437.h"
 
 namespace content {
 namespace {
@@ -114,7 +115,7 @@ struct Reader {
         case 'J': case 'K': break;  // the art starts from a blank screen
         default:
           diagnostics.Error(file, line, std::string("unsupported escape sequence ending in '") +
-                                            EncodeUtf8(c) + "'");
+                                            cp437::EncodeUtf8(c) + "'");
       }
       if (row >= max_rows && !overflow_reported) {
         diagnostics.Error(file, line, "cursor moves below row " + std::to_string(max_rows));
@@ -137,7 +138,7 @@ CellRows ParseAnsi(std::string_view data, const std::string& file, int max_rows,
 
   std::u32string text;
   bool utf8 = false;
-  if (auto decoded = DecodeUtf8(data)) {
+  if (auto decoded = cp437::DecodeUtf8(data)) {
     text = std::move(*decoded);
     utf8 = true;
   } else {

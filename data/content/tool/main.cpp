@@ -15,7 +15,7 @@
 
 #include "ansi.h"
 #include "content_set.h"
-#include "cp437.h"
+#include "data/font/cp437.h"
 #include "markup.h"
 
 namespace {
@@ -66,7 +66,7 @@ int Preview(const std::string& path, const std::string& cells_out) {
     std::string line;
     for (int c = 0; c < content::kColumns; ++c) {
       uint8_t ch = cells.bytes[static_cast<size_t>(r * content::kRowBytes + c * 2)];
-      line += content::EncodeUtf8(ch < 32 ? U' ' : content::Cp437ToUnicode(ch));
+      line += cp437::EncodeUtf8(ch < 32 ? U' ' : cp437::kToUnicode[ch]);
     }
     while (!line.empty() && line.back() == ' ') line.pop_back();
     char number[16];

@@ -6,7 +6,8 @@
 #include <cstdio>
 #include <map>
 
-#include "cp437.h"
+#include "charset.h"
+#include "data/font/cp437.h"
 
 namespace content {
 namespace {
@@ -115,7 +116,7 @@ class Writer {
   // Text with *emphasis*, converted to code page 437.
   std::vector<Cell> Styled(const std::string& text, uint8_t attr, bool inline_markup = true) {
     std::vector<Cell> cells;
-    auto decoded = DecodeUtf8(text);
+    auto decoded = cp437::DecodeUtf8(text);
     if (!decoded) {
       d_.Error(file_, line_, "text is not valid UTF-8");
       return cells;

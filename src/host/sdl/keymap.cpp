@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "host/capture.h"
+#include "data/font/cp437.h"
 
 namespace host::sdl {
 namespace {
@@ -102,29 +102,16 @@ ScanCodes Codes(SDL_Scancode key, uint8_t release) {
 }  // namespace
 
 char32_t FirstCodePoint(const char* utf8) {
-  const auto b = [utf8](int i) { return static_cast<char32_t>(static_cast<uint8_t>(utf8[i])); };
-  const char32_t c = b(0);
-  if (c < 0x80) return c;
-  if (c >= 0xF0 && b(1) && b(2) && b(3))
-    return (c & 7) << 18 | (b(1) & 63) << 12 | (b(2) & 63) << 6 | (b(3) & 63);
-  if (c >= 0xE0 && b(1) && b(2)) return (c & 15) << 12 | (b(1) & 63) << 6 | (b(2) & 63);
-  if (c >= 0xC0 && b(1)) return (c & 31) << 6 | (b(1) & 63);
-  return 0;
+  const auto text = cp437::DecodeUtf8(utf8);
+  return text && !text->empty() ? text->front() : 0;
 }
 
 ScanCodes MakeCodes(SDL_Scancode key) { return Codes(key, 0); }
 ScanCodes BreakCodes(SDL_Scancode key) { return Codes(key, 0x80); }
 
 uint8_t UnicodeToCp437(char32_t c) {
-  if (c >= 0x20 && c < 0x7F) return static_cast<uint8_t>(c);
-  static const std::array<char32_t, 128> kHigh = [] {
-    std::array<char32_t, 128> high{};
-    for (int i = 0; i < 128; ++i) high[i] = FirstCodePoint(Cp437ToUtf8(static_cast<uint8_t>(128 + i)).c_str());
-    return high;
-  }();
-  for (int i = 0; i < 128; ++i)
-    if (kHigh[i] == c) return static_cast<uint8_t>(128 + i);
-  return 0;
+  const auto b = cp437::FromUnicode(c);
+  return b && *b >= 0x20 && *b != 0x7F ? *b : 0;
 }
 
 uint8_t BiosChar(SDL_Scancode key, SDL_Keycode sym, uint16_t mod, char32_t text) {

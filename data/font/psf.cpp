@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace pictures {
+namespace font {
 
 bool Font::Parse(const std::vector<uint8_t>& data) {
   *this = Font{};
@@ -50,6 +50,7 @@ bool Font::Parse(const std::vector<uint8_t>& data) {
     glyphs = std::move(packed);
   }
   table = header + glyph_count * charsize;
+  unicode_table = has_table;
   if (!has_table) {
     for (int i = 0; i < glyph_count; ++i) map[static_cast<char32_t>(i)] = i;
     return true;
@@ -90,13 +91,17 @@ bool Font::Load(const std::string& path) {
   return Parse(data);
 }
 
-bool Font::Pixel(char32_t c, int x, int y) const {
+const uint8_t* Font::Glyph(char32_t c) const {
   auto it = map.find(c);
-  if (it == map.end()) it = map.find(U'?');
-  if (it == map.end() || x < 0 || y < 0 || x >= width || y >= height) return false;
-  size_t at = static_cast<size_t>(it->second) * static_cast<size_t>(height * bytes_per_row) +
-              static_cast<size_t>(y * bytes_per_row + x / 8);
-  return glyphs[at] & (0x80 >> (x % 8));
+  if (it == map.end()) return nullptr;
+  return &glyphs[static_cast<size_t>(it->second) * static_cast<size_t>(height * bytes_per_row)];
 }
 
-}  // namespace pictures
+bool Font::Pixel(char32_t c, int x, int y) const {
+  const uint8_t* glyph = Glyph(c);
+  if (!glyph) glyph = Glyph(U'?');
+  if (!glyph || x < 0 || y < 0 || x >= width || y >= height) return false;
+  return glyph[y * bytes_per_row + x / 8] & (0x80 >> (x % 8));
+}
+
+}  // namespace font
