@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +13,7 @@
 
 #include "shell/content_key.h"
 #include "shell/content_tables.h"
+#include "support/sim_tool.h"
 
 namespace {
 
@@ -111,18 +111,10 @@ TEST(MagazineWalk, EveryMenuAndArticleOpensInTheProgram) {
   const fs::path dir = fs::temp_directory_path() / ("zul-walk-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   std::ofstream(dir / "walk.zsim") << script.str();
-  const std::string command = std::string(ZUL_BUILD_DIR) + "/bin/zulander-sim --max-time 900 --exe " + kRegion +
-                              " --script " + (dir / "walk.zsim").string() + " --out " + (dir / "out").string() +
-                              " 2>&1";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-  const int status = ::pclose(pipe);
+  const test::SimToolRun run =
+      test::RunSimTool("--max-time 900 --exe " + kRegion + " --script " + (dir / "walk.zsim").string(), dir / "out");
   fs::remove_all(dir);
-  ASSERT_TRUE(WIFEXITED(status)) << output;
-  EXPECT_EQ(WEXITSTATUS(status), 0) << output << "\nscript:\n" << script.str();
+  EXPECT_EQ(run.exit_code, 0) << run.output << "\nscript:\n" << script.str();
 }
 
 }  // namespace

@@ -1,25 +1,16 @@
 // Whole runs of zulander-sim: the program's ends and the tool's own codes.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+
+#include "support/sim_tool.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::string kBin = std::string(ZUL_BUILD_DIR) + "/bin/";
-
-struct SimRun {
-  int exit_code = -1;
-  std::string out;     // standard output and error
-  std::string final_text;
-};
 
 class SimTool : public ::testing::Test {
  protected:
@@ -36,20 +27,7 @@ class SimTool : public ::testing::Test {
     return path.string();
   }
 
-  SimRun Sim(const std::string& args) const {
-    SimRun run;
-    const std::string command = kBin + "zulander-sim --out " + (dir_ / "out").string() + " " + args + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream final_file(dir_ / "out" / "final.txt");
-    std::stringstream s;
-    s << final_file.rdbuf();
-    run.final_text = s.str();
-    return run;
-  }
+  test::SimToolRun Sim(const std::string& args) const { return test::RunSimTool(args, dir_ / "out"); }
 
   fs::path dir_;
 };
@@ -72,17 +50,17 @@ TEST_F(SimTool, EveryEndOfTheProgramHasItsCodeAndText) {
       {"--exe /nonexistent/zulander", 0, "", true},
   };
   for (const EndCase& c : cases) {
-    const SimRun run = Sim(c.args);
-    EXPECT_EQ(run.exit_code, c.exit_code) << c.args << "\n" << run.out;
-    EXPECT_NE(run.out.find(c.prints), std::string::npos) << c.args << "\n" << run.out;
+    const test::SimToolRun run = Sim(c.args);
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.args << "\n" << run.output;
+    EXPECT_NE(run.output.find(c.prints), std::string::npos) << c.args << "\n" << run.output;
     EXPECT_EQ(run.final_text.starts_with(kClosingLines), c.closing_lines) << c.args << "\n" << run.final_text;
   }
 }
 
 TEST_F(SimTool, ShortContentEndsTheProgramAtTheFirstRead) {
   // A file shorter than its content region: the first read fails.
-  const SimRun run = Sim("--max-time 20 --exe " + Write("short", std::string(1000, 'x')));
-  EXPECT_EQ(run.exit_code, 0) << run.out;
+  const test::SimToolRun run = Sim("--max-time 20 --exe " + Write("short", std::string(1000, 'x')));
+  EXPECT_EQ(run.exit_code, 0) << run.output;
   EXPECT_TRUE(run.final_text.starts_with(kClosingLines)) << run.final_text;
 }
 
@@ -97,9 +75,9 @@ TEST_F(SimTool, ScriptFailuresAndTimeOutHaveTheirOwnCodes) {
       {"until \"no such text anywhere\" 1s\n", 125, "did not appear"},
   };
   for (const auto& c : cases) {
-    const SimRun run = Sim("--script " + Write("s.zsim", c.script));
-    EXPECT_EQ(run.exit_code, c.exit_code) << c.script << run.out;
-    EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+    const test::SimToolRun run = Sim("--script " + Write("s.zsim", c.script));
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.script << run.output;
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
   }
   EXPECT_EQ(Sim("--max-time 3 --script " + Write("w.zsim", "wait 60s\n")).exit_code, 124);
 }
