@@ -12,7 +12,9 @@ constexpr int kOplRateHz = 49716;
 
 // The libadplug chip emulators the sound can come from.
 enum class OplEmulator : uint8_t { Nuked, Mame, Ken, Woody, Tatsuyuki };
-constexpr OplEmulator kDefaultOplEmulator = OplEmulator::Nuked;
+// MAME's YM3812 core: written for this very chip, and a quarter of Nuked's
+// cost per second of sound, which keeps an idle magazine under 3 % of a core.
+constexpr OplEmulator kDefaultOplEmulator = OplEmulator::Mame;
 
 void Opl2Reset();
 void Opl2WritePort(uint16_t port, uint8_t value);
