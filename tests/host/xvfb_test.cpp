@@ -108,7 +108,7 @@ class XvfbTest : public ::testing::Test {
     pollfd p = {fds[0], POLLIN, 0};
     char buf[32] = {};
     if (poll(&p, 1, 15000) == 1 && read(fds[0], buf, sizeof buf - 1) > 0)
-      display_ = std::string(":") + std::to_string(std::atoi(buf));
+      display_ = std::string(":").append(std::to_string(std::atoi(buf)));
     close(fds[0]);
   }
 
@@ -255,8 +255,8 @@ TEST_F(XvfbTest, HoldingDownScrollsAnArticleSmoothly) {
   std::string times = "2.5,5,8";
   std::vector<std::string> series;
   for (int ms = 8200; ms <= 8600; ms += 40) {
-    times += "," + std::to_string(ms / 1000.0);
-    series.push_back("at-" + std::to_string(ms));
+    times.append(",").append(std::to_string(ms / 1000.0));
+    series.push_back(std::string("at-").append(std::to_string(ms)));
   }
   const pid_t pid = StartZulander(times);
   const auto xdotool = [this](const std::string& args) {

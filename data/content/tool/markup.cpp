@@ -70,7 +70,7 @@ class Writer {
       if (StartsWith(l, "- ")) { FlushParagraph(); StartParagraph(Kind::kBullet, l.substr(2)); continue; }
       if (StartsWith(l, "> ")) { FlushParagraph(); StartParagraph(Kind::kQuote, l.substr(2)); continue; }
       if (para_kind_ == Kind::kNone) StartParagraph(Kind::kText, l);
-      else para_text_ += " " + Trim(l);
+      else para_text_.append(" ").append(Trim(l));
     }
     line_ = static_cast<int>(lines.size());
     FlushParagraph();
