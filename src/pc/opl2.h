@@ -12,7 +12,7 @@ constexpr int kOplRateHz = 49716;
 
 // The libadplug chip emulators the sound can come from.
 enum class OplEmulator : uint8_t { Nuked, Mame, Ken, Woody, Tatsuyuki };
-// MAME's YM3812 core: written for this very chip, and a quarter of Nuked's
+// MAME's YM3812 core: written for this very chip, and a sixth of Nuked's
 // cost per second of sound, which keeps an idle magazine under 3 % of a core.
 constexpr OplEmulator kDefaultOplEmulator = OplEmulator::Mame;
 

@@ -2,7 +2,6 @@
 #include "host/sdl/keymap.h"
 
 #include <array>
-#include <string>
 
 #include "data/font/cp437.h"
 
