@@ -1,7 +1,7 @@
 // The visible text screen as cells and as UTF-8.
 #include <algorithm>
 
-#include "data/font/cp437.h"
+#include "charset/cp437.h"
 #include "host/capture.h"
 #include "pc/video.h"
 
