@@ -6,7 +6,7 @@
 
 #include "music/music.h"
 #include "pc/dos.h"
-#include "pc/machine.h"
+#include "pc/clock.h"
 #include "pc/ports.h"
 #include "pc/runtime.h"
 #include "screen/screen.h"
