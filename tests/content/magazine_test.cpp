@@ -10,10 +10,12 @@
 #include <set>
 #include <vector>
 
-#include "shell/builtin_pages.h"
-#include "shell/content_store.h"
-#include "shell/content_tables.h"
-#include "shell/menu_state.h"
+#include "ballot/ballot_page.h"
+#include "quiz/quiz_page.h"
+#include "shell/logo_page.h"
+#include "content/content_store.h"
+#include "content/content_tables.h"
+#include "content/menu_state.h"
 #include "support/sim_pc.h"
 
 namespace {

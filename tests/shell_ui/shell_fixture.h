@@ -16,9 +16,9 @@
 #include "pc/dos.h"
 #include "pc/runtime.h"
 #include "screen/screen.h"
-#include "shell/content_store.h"
-#include "shell/content_tables.h"
-#include "shell/menu_state.h"
+#include "content/content_store.h"
+#include "content/content_tables.h"
+#include "content/menu_state.h"
 #include "support/sim_pc.h"
 #include "viewer/viewer.h"
 

@@ -13,8 +13,8 @@
 #include "pc/clock.h"
 #include "screen/mouse.h"
 #include "screen/screen.h"
-#include "shell/content_store.h"
-#include "shell/menu_state.h"
+#include "content/content_store.h"
+#include "content/menu_state.h"
 
 namespace test {
 
