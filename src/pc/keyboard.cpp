@@ -48,6 +48,8 @@ uint16_t BiosReadKey() {
   return word;
 }
 
+uint16_t BiosPeekKey() { return keyboard.buffer[keyboard.head]; }
+
 bool BiosPaused() { return keyboard.paused; }
 
 namespace devices {
