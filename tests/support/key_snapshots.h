@@ -21,6 +21,7 @@ struct KeySnapshot {
   uint16_t start_cell;
   uint8_t row_scan;
   uint8_t cursor_row, cursor_col;
+  bool cursor_visible;
 
   // Characters of visible row `row` (1-based) from `column` on.
   std::string Text(int row, int column, size_t count) const {
@@ -48,7 +49,7 @@ class KeySnapshots {
     if (code < 0x80 && code != 0x2A && code != 0xE0) {
       const pc::VideoState& v = pc::Video();
       taken_.push_back({code, host::VisibleCells(), v.text, pc::CrtcStartCell(), pc::CrtcRowScan(), v.cursor_row,
-                        v.cursor_col});
+                        v.cursor_col, pc::CursorVisible()});
     }
     chained_();
   }
