@@ -3,6 +3,7 @@
 
 #include "ballot/ballot_file.h"
 #include "pc/runtime.h"
+#include "pc/scan_codes.h"
 #include "quiz/mark_page.h"
 
 namespace ballot {
@@ -32,7 +33,7 @@ uint8_t ReadMenuKey() {
     if (key == 27) return key;
     if (key != 0) continue;
     const uint8_t scan = pc::GetKey();
-    if (scan == quiz::kScanF8 || scan == quiz::kScanF10) return scan;
+    if (scan == pc::kScanF8 || scan == pc::kScanF10) return scan;
   }
 }
 
@@ -43,7 +44,7 @@ bool Menu() {
   quiz::PutScreenText(26, 13, quiz::kPromptAttribute, "F8-Save  F10-Abort  Esc-Resume");
   quiz::ParkCursor();
   const uint8_t key = ReadMenuKey();
-  if (key == quiz::kScanF10) return false;
+  if (key == pc::kScanF10) return false;
   quiz::RestoreScreenRows(12, 3, quiz::kPromptSaveOffset);
   quiz::PlaceCursor(BallotLayout.MarkColumn[page.Position], BallotLayout.MarkRow[page.Position]);
   if (key == 27) return true;

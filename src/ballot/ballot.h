@@ -2,7 +2,7 @@
 // page, with a small menu to save, abort or go on.
 #pragma once
 
-#include "shell/builtin_pages.h"
+#include "ballot/ballot_page.h"
 
 namespace ballot {
 

@@ -4,11 +4,11 @@
 
 #include <cstring>
 
+#include "ballot/ballot_page.h"
 #include "pc/dos.h"
 #include "pc/runtime.h"
 #include "quiz/mark_page.h"
 #include "screen/screen.h"
-#include "shell/builtin_pages.h"
 
 namespace ballot {
 namespace {
@@ -40,7 +40,7 @@ std::string EditName() {
   for (;;) {
     DialogText(kNameColumn, name + std::string(kNameBlanks.substr(name.size())));
     quiz::PlaceCursor(kNameColumn + static_cast<int>(name.size()), page.TopRow + kDialogRow);
-    const uint8_t key = quiz::UpperCase(pc::GetKey());
+    const uint8_t key = pc::UpperCase(pc::GetKey());
     if (key == 0) {
       pc::GetKey();
     } else if (key == 13) {
@@ -80,8 +80,8 @@ std::string BallotLine(int row) {
   const uint8_t* video = screen::VideoMemory();
   const int dialog_top = page.TopRow + 11;
   const uint8_t* cells = row >= dialog_top && row < dialog_top + 3
-                             ? video + quiz::kPromptSaveOffset + (row - dialog_top) * quiz::kRowBytes
-                             : video + row * quiz::kRowBytes;
+                             ? video + quiz::kPromptSaveOffset + (row - dialog_top) * screen::TextScreen::kRowBytes
+                             : video + row * screen::TextScreen::kRowBytes;
   std::string line;
   for (int c = 0; c < 80; ++c) line += static_cast<char>(cells[2 * c]);
   while (!line.empty() && (line.back() == 0 || line.back() == ' ')) line.pop_back();

@@ -6,13 +6,16 @@
 #include <string>
 
 #include "pc/runtime.h"
+#include "pc/scan_codes.h"
 #include "pc/video.h"
 #include "screen/screen.h"
 
 namespace quiz {
 namespace {
 
-uint8_t* Cell(int column, int row) { return screen::VideoMemory() + ((row - 1) * 80 + (column - 1)) * 2; }
+using screen::TextScreen;
+
+uint8_t* Cell(int column, int row) { return screen::VideoMemory() + TextScreen::CellOffset(column, row); }
 
 // One scan-line step of a scroll: the pacing, then the scroll origin.
 void ScrollStep(uint16_t pacing, int row, uint8_t row_scan) {
@@ -41,11 +44,11 @@ void ReadMove(const MarkPage& form) {
     const uint8_t key = pc::GetKey();
     if (key == 0) {
       const uint8_t scan = pc::GetKey();
-      if (scan == kScanUp || scan == kScanDown) {
-        page.Step = scan == kScanUp ? -1 : 1;
+      if (scan == pc::kScanUp || scan == pc::kScanDown) {
+        page.Step = scan == pc::kScanUp ? -1 : 1;
         return;
       }
-      if (scan == kScanF10 && form.F10MeansDone) {
+      if (scan == pc::kScanF10 && form.F10MeansDone) {
         page.DoneRequested = true;
         page.Step = 0;
         return;
@@ -72,8 +75,6 @@ uint8_t* MarkCell(const MarkPage& form, int position) {
   return Cell(form.MarkColumn[position], form.MarkRow[position]);
 }
 
-uint8_t UpperCase(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c; }
-
 void OpenPage(const MarkPage& form) {
   screen::state.CurrentPalette.fill(0);
   screen::WritePalette();
@@ -81,7 +82,7 @@ void OpenPage(const MarkPage& form) {
 
   uint8_t* const video = screen::VideoMemory();
   std::memset(video, 0, kPageAreaBytes);
-  std::memcpy(video, form.Page, static_cast<size_t>(form.PageRows) * kRowBytes);
+  std::memcpy(video, form.Page, static_cast<size_t>(form.PageRows) * TextScreen::kRowBytes);
   video[0] = video[1] = 0;
   for (int p = 1; p <= form.Marks; ++p) MarkCell(form, p)[1] = kMarkAttribute;
   ParkCursor();
@@ -154,14 +155,14 @@ void CentreRow(int y) {
   }
 }
 
-uint8_t* ScreenRow(int row) { return screen::VideoMemory() + (page.TopRow + row - 1) * kRowBytes; }
+uint8_t* ScreenRow(int row) { return screen::VideoMemory() + (page.TopRow + row - 1) * TextScreen::kRowBytes; }
 
 void SaveScreenRows(int first, int count, int offset) {
-  std::memcpy(screen::VideoMemory() + offset, ScreenRow(first), static_cast<size_t>(count) * kRowBytes);
+  std::memcpy(screen::VideoMemory() + offset, ScreenRow(first), static_cast<size_t>(count) * TextScreen::kRowBytes);
 }
 
 void RestoreScreenRows(int first, int count, int offset) {
-  std::memcpy(ScreenRow(first), screen::VideoMemory() + offset, static_cast<size_t>(count) * kRowBytes);
+  std::memcpy(ScreenRow(first), screen::VideoMemory() + offset, static_cast<size_t>(count) * TextScreen::kRowBytes);
 }
 
 void RuleLine(int row) { screen::FillCells(ScreenRow(row), 80, kBorderAttribute << 8 | 0xC4); }
@@ -181,7 +182,7 @@ void PutScreenText(int column, int row, uint8_t attribute, std::string_view text
 
 uint8_t ReadAnswer(std::string_view answers) {
   for (;;) {
-    const uint8_t key = UpperCase(pc::GetKey());
+    const uint8_t key = pc::UpperCase(pc::GetKey());
     if (key == 0) {
       pc::GetKey();
     } else if (answers.find(static_cast<char>(key)) != std::string_view::npos) {
@@ -193,7 +194,7 @@ uint8_t ReadAnswer(std::string_view answers) {
 void WaitForKey() {
   while (!pc::KeyWaiting()) {
   }
-  while (pc::KeyWaiting()) pc::GetKey();
+  pc::DiscardKeys();
 }
 
 }  // namespace quiz

@@ -6,11 +6,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "screen/text_screen.h"
+
 namespace quiz {
 
-constexpr int kRowBytes = 160;
 constexpr int kPageAreaRows = 200;
-constexpr int kPageAreaBytes = kPageAreaRows * kRowBytes;   // 32,000
+constexpr int kPageAreaBytes = kPageAreaRows * screen::TextScreen::kRowBytes;   // 32,000
 
 constexpr uint8_t kCheckMark = 251;          // √
 constexpr uint8_t kMarkAttribute = 0x0F;     // mark cells and the cursor cell
@@ -25,11 +26,6 @@ constexpr uint16_t kReviewPacing = 64;
 constexpr int kScreenSaveOffset = 28000;   // rows 175..199: the 25 visible rows
 constexpr int kBoxSaveOffset = 31200;      // rows 195..199: 5 rows under a box
 constexpr int kPromptSaveOffset = 31520;   // rows 197..199: 3 rows under a prompt
-
-constexpr uint8_t kScanUp = 0x48, kScanDown = 0x50, kScanF8 = 0x42, kScanF10 = 0x44;
-
-// Letters a..z to A..Z; every other byte as it is.
-uint8_t UpperCase(uint8_t c);
 
 // The page's description: where the cursor positions are (1-based column and
 // page row; position 0 is the start position) and how they group.

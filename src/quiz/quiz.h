@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "shell/builtin_pages.h"
+#include "quiz/quiz_page.h"
 
 namespace quiz {
 

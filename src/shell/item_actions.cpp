@@ -1,15 +1,16 @@
-// The item actions: sub-menus, back, and the articles shown in the viewer.
+// The item actions: sub-menus, back, the articles shown in the viewer, the
+// ballot and the quiz.
 #include "shell/item_actions.h"
 
 #include <algorithm>
 
 #include "ballot/ballot.h"
+#include "content/content_store.h"
+#include "content/content_tables.h"
 #include "machine/system.h"
 #include "quiz/quiz.h"
 #include "screen/screen.h"
-#include "shell/builtin_pages.h"
-#include "shell/content_store.h"
-#include "shell/content_tables.h"
+#include "shell/logo_page.h"
 #include "shell/main_menu.h"
 #include "viewer/viewer.h"
 

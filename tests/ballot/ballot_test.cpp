@@ -13,9 +13,9 @@
 #include <string>
 
 #include "quiz/mark_page.h"
-#include "shell/builtin_pages.h"
+#include "ballot/ballot_page.h"
 #include "support/key_snapshots.h"
-#include "support/sim_machine.h"
+#include "support/sim_pc.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ class Ballot : public ::testing::Test {
 };
 
 TEST_F(Ballot, TicksStayOnePerGroupAndTheMenuGivesItsRowsBack) {
-  test::SimMachine pc;
+  test::SimPc pc;
   test::KeySnapshots snapshots;
   pc.Script(Script(
       "key Down\nkey Enter\n"                   // tick box 1; on to box 5
@@ -111,7 +111,7 @@ TEST_F(Ballot, TicksStayOnePerGroupAndTheMenuGivesItsRowsBack) {
 }
 
 TEST_F(Ballot, AFreshVisitShowsEveryBoxEmpty) {
-  test::SimMachine pc;
+  test::SimPc pc;
   pc.Script(Script("key Down\nkey Enter\nkey Enter\nkey Esc\nkey F10"));
   ballot::RunBallot();
   EXPECT_EQ(MarkCharacter(screen::VideoMemory(), 1), quiz::kCheckMark);
@@ -162,7 +162,7 @@ TEST_F(Ballot, SaveDialogNameRulesAndQuestions) {
       std::ofstream(c.existing) << "old";
       if (c.read_only) fs::permissions(c.existing, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     }
-    test::SimMachine pc;
+    test::SimPc pc;
     test::KeySnapshots snapshots;
     pc.Script(Script(std::string("key Esc\nkey F8\n") + c.keys));
     ballot::RunBallot();

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "pc/dos.h"
-#include "support/sim_machine.h"
+#include "support/sim_pc.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ class DosFiles : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string Path(const char* name) const { return (dir_ / name).string(); }
 
-  test::SimMachine pc_;
+  test::SimPc pc_;
   std::filesystem::path dir_;
 };
 
@@ -93,7 +93,7 @@ TEST(DosLimits, FullDiskAndReadOnlyDirectory) {
   {
     pc::Config config;
     config.disk_free_bytes = 5;
-    test::SimMachine pc(config);
+    test::SimPc pc(config);
     const auto h = dos::Create("f");
     ASSERT_TRUE(h);
     EXPECT_EQ(dos::Write(*h, "abc", 3), 3);
@@ -105,7 +105,7 @@ TEST(DosLimits, FullDiskAndReadOnlyDirectory) {
   {
     pc::Config config;
     config.read_only_dir = true;
-    test::SimMachine pc(config);
+    test::SimPc pc(config);
     std::string temp;
     EXPECT_FALSE(dos::CreateTemp("", temp));
     EXPECT_FALSE(dos::Create("g"));
@@ -123,7 +123,7 @@ TEST(DosLimits, FullDiskAndReadOnlyDirectory) {
 TEST(DosMemory, PoolOfTheConfiguredSize) {
   pc::Config config;
   config.dos_memory_kb = 160;
-  test::SimMachine pc(config);
+  test::SimPc pc(config);
   uint8_t* a = dos::Allocate(0x1000);
   uint8_t* b = dos::Allocate(0x1000);
   ASSERT_NE(a, nullptr);

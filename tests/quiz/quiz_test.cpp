@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "pc/machine.h"
+#include "pc/clock.h"
 #include "quiz/mark_page.h"
-#include "shell/builtin_pages.h"
+#include "quiz/quiz_page.h"
 #include "support/key_snapshots.h"
-#include "support/sim_machine.h"
+#include "support/sim_pc.h"
 
 namespace {
 
@@ -168,7 +168,7 @@ TEST_F(Quiz, KeySequencesGiveTheirScoreReviewsAndLastScrollPosition) {
       {"abort", "Down Enter Esc N Esc y", "", -1, 24},
   };
   for (const auto& c : cases) {
-    test::SimMachine pc;
+    test::SimPc pc;
     test::KeySnapshots snapshots;
     pc.Script(Script(c.keys, c.given, c.score >= 0));
     quiz::RunQuiz();
@@ -205,7 +205,7 @@ TEST_F(Quiz, KeySequencesGiveTheirScoreReviewsAndLastScrollPosition) {
 }
 
 TEST_F(Quiz, PromptsCoverThreeRowsAndGiveThemBack) {
-  test::SimMachine pc;
+  test::SimPc pc;
   test::KeySnapshots snapshots;
   // Down past the last choice: the done prompt, declined with N; Esc: the
   // abort prompt, declined with Esc; Down: the done prompt again, declined
@@ -238,7 +238,7 @@ TEST_F(Quiz, PromptsCoverThreeRowsAndGiveThemBack) {
 }
 
 TEST_F(Quiz, NoTickOutlivesAVisit) {
-  test::SimMachine pc;
+  test::SimPc pc;
   pc.Script(Script("Down Enter Enter Enter Esc Y", "", false));
   quiz::RunQuiz();
   EXPECT_EQ(MarkCharacter(9), quiz::kCheckMark);
@@ -249,7 +249,7 @@ TEST_F(Quiz, NoTickOutlivesAVisit) {
 
 TEST_F(Quiz, ScrollStepsArePacedByBlankingIntervals) {
   // Three rows while answering: 48 steps of 128 + 1 blanking intervals.
-  test::SimMachine pc;
+  test::SimPc pc;
   quiz::page = {};
   pc::WaitBlankingStart();
   int64_t start = pc::NowNs();

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/capture.h"
-#include "pc/machine.h"
+#include "pc/clock.h"
 #include "pc/ports.h"
 #include "pc/video.h"
 
