@@ -26,7 +26,9 @@ bool NameCharacter(uint8_t c) {
          kNameSymbols.find(static_cast<char>(c)) != std::string_view::npos;
 }
 
-void ClearDialogLine() { screen::FillCells(quiz::ScreenRow(kDialogRow), 80, quiz::kBorderAttribute << 8 | ' '); }
+void ClearDialogLine() {
+  screen::FillCells(quiz::ScreenRow(kDialogRow), 80, quiz::kBorderAttribute << 8 | ' ');
+}
 
 void DialogText(int column, std::string_view text) {
   quiz::PutScreenText(column, kDialogRow, quiz::kPromptAttribute, text);
@@ -77,11 +79,12 @@ bool FileExists(const std::string& name) {
 // trailing 0 and 32 bytes dropped, then CR LF. The dialog rows come from
 // the save area, as they were before the dialog was drawn.
 std::string BallotLine(int row) {
+  constexpr int kRowBytes = screen::TextScreen::kRowBytes;
   const uint8_t* video = screen::VideoMemory();
   const int dialog_top = page.TopRow + 11;
   const uint8_t* cells = row >= dialog_top && row < dialog_top + 3
-                             ? video + quiz::kPromptSaveOffset + (row - dialog_top) * screen::TextScreen::kRowBytes
-                             : video + row * screen::TextScreen::kRowBytes;
+                             ? video + quiz::kPromptSaveOffset + (row - dialog_top) * kRowBytes
+                             : video + row * kRowBytes;
   std::string line;
   for (int c = 0; c < 80; ++c) line += static_cast<char>(cells[2 * c]);
   while (!line.empty() && (line.back() == 0 || line.back() == ' ')) line.pop_back();

@@ -91,7 +91,8 @@ bool InReadOnlyDirectory(const std::string& path) { return ReadOnlyDirectory(Dir
 size_t Fits(size_t count) {
   const int64_t free_bytes = CurrentConfig().disk_free_bytes;
   if (free_bytes < 0) return count;
-  return static_cast<size_t>(std::clamp<int64_t>(free_bytes - dos.bytes_written, 0, static_cast<int64_t>(count)));
+  const int64_t left = std::max<int64_t>(free_bytes - dos.bytes_written, 0);
+  return static_cast<size_t>(std::min<int64_t>(left, static_cast<int64_t>(count)));
 }
 
 // The rename is on the disk once the directory is.
@@ -184,7 +185,8 @@ std::optional<Handle> CreateTemp(const std::string& directory, std::string& path
   const std::string prefix = directory.empty() ? "" : directory + "/";
   for (int attempt = 0; attempt < 100; ++attempt) {
     char name[16];
-    std::snprintf(name, sizeof name, "ZUL%05X.TMP", (static_cast<uint32_t>(::getpid()) * 7919u + dos.temp_serial++) & 0xFFFFFu);
+    const uint32_t serial = static_cast<uint32_t>(::getpid()) * 7919u + dos.temp_serial++;
+    std::snprintf(name, sizeof name, "ZUL%05X.TMP", serial & 0xFFFFFu);
     path = prefix + name;
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd >= 0 || errno != EEXIST) return Adopt(fd);

@@ -58,7 +58,8 @@ void ShowMissed(int q) {
   screen::FillCells(ScreenRow(11 + h), 160, kPromptSpace);
   const int given = scores.Given[q];
   PutScreenText(26, 11 + h, kPromptAttribute,
-                given == 0 ? "  You didn't give an answer. " : " The answer you gave was \"" + Letter(given) + "\"  ");
+                given == 0 ? "  You didn't give an answer. "
+                           : " The answer you gave was \"" + Letter(given) + "\"  ");
   PutScreenText(26, 12 + h, kPromptAttribute,
                 "  The correct answer was \"" + Letter(QuizLayout.CorrectChoice[q]) + "\"  ");
   RuleLine(13 + h);
@@ -71,8 +72,9 @@ void ShowMissed(int q) {
 void ShowScore() {
   SaveScreenRows(11, 5, kBoxSaveOffset);
   DrawBox(24, 11, 32, 3);
+  const std::string extra = scores.Score < 10 ? " " : "";
   PutScreenText(26, 12, kPromptAttribute,
-                "       You scored " + std::to_string(scores.Score) + "/10.      " + (scores.Score < 10 ? " " : ""));
+                "       You scored " + std::to_string(scores.Score) + "/10.      " + extra);
   PutScreenText(26, 14, kPromptAttribute, "  Press a key to continue...  ");
   ParkCursor();
   WaitForKey();
