@@ -113,6 +113,7 @@ std::optional<Handle> Open(const std::string& path, Access access) {
 
 std::optional<Handle> Create(const std::string& path) {
   Spend(devices::kServiceCostNs);
+  // A read-only directory takes no new file; an existing one may be truncated.
   struct stat st {};
   if (InReadOnlyDirectory(path) && ::lstat(path.c_str(), &st) != 0) return Fail<Handle>(kAccessDenied);
   // Never follow a link planted in the file's place.

@@ -93,7 +93,9 @@ int Parse(int argc, char** argv, Options& o) {
       char* end = nullptr;
       const char* text = value();
       o.config.disk_free_bytes = std::strtoll(text, &end, 10);
-      if (*text == '\0' || *end != '\0' || o.config.disk_free_bytes < 0) return Usage("--disk-free takes a count of bytes");
+      if (*text == '\0' || *end != '\0' || o.config.disk_free_bytes < 0) {
+        return Usage("--disk-free takes a count of bytes");
+      }
     } else if (arg == "--seconds") {
       if (!ParseInt(value(), 1, 86400, o.seconds)) return Usage("--seconds takes 1..86400");
     } else if (arg == "--max-time") {
