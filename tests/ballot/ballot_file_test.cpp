@@ -6,20 +6,15 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
+#include "directory.h"
 #include "support/sim_tool.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Contents(const fs::path& path) {
-  std::ostringstream s;
-  s << std::ifstream(path, std::ios::binary).rdbuf();
-  return s.str();
-}
+using test::Contents;
 
 TEST(BallotFile, SavedOverAnEarlierFileOnlyWhenWholeAndOnTheDisk) {
   const std::string fixture = Contents(std::string(ZUL_SOURCE_DIR) + "/tests/ballot/fixtures/VOTING.ZUL");
@@ -53,14 +48,13 @@ TEST(BallotFile, SavedOverAnEarlierFileOnlyWhenWholeAndOnTheDisk) {
     const std::string shots = Contents(base / "out" / "named.txt") + Contents(base / "out" / "saved.txt");
     EXPECT_EQ(shots.find("I/O Error !") != std::string::npos, !c.saved) << where << "\n" << shots;
 
-    std::map<std::string, std::string> files, expect;
-    for (const auto& entry : fs::directory_iterator(dir)) files[entry.path().filename().string()] = Contents(entry.path());
+    std::map<std::string, std::string> expect;
     if (c.saved) {
       expect["VOTING.ZUL"] = fixture;
     } else if (c.earlier_file) {
       expect["VOTING.ZUL"] = earlier;
     }
-    EXPECT_EQ(files, expect) << where;
+    EXPECT_EQ(test::Files(dir), expect) << where;
   }
   fs::remove_all(base);
 }

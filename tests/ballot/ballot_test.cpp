@@ -12,8 +12,9 @@
 #include <sstream>
 #include <string>
 
-#include "quiz/mark_page.h"
 #include "ballot/ballot_page.h"
+#include "directory.h"
+#include "quiz/mark_page.h"
 #include "support/key_snapshots.h"
 #include "support/sim_pc.h"
 
@@ -36,12 +37,6 @@ std::string Script(const std::string& lines) {
   return script;
 }
 
-std::string Contents(const fs::path& path) {
-  std::ostringstream s;
-  s << std::ifstream(path, std::ios::binary).rdbuf();
-  return s.str();
-}
-
 class Ballot : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -56,13 +51,6 @@ class Ballot : public ::testing::Test {
     fs::current_path(home_);
     fs::remove_all(dir_);
   }
-  // Name -> contents of every file in the directory.
-  std::map<std::string, std::string> Files() const {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(dir_)) files[entry.path().filename().string()] = Contents(entry.path());
-    return files;
-  }
-
   fs::path home_, dir_;
 };
 
@@ -107,7 +95,7 @@ TEST_F(Ballot, TicksStayOnePerGroupAndTheMenuGivesItsRowsBack) {
   std::string shown;
   for (int c = 26; c < 56; ++c) shown += char(text[((menu_row - 1) * 80 + c - 1) * 2]);
   EXPECT_EQ(shown, "F8-Save  F10-Abort  Esc-Resume");
-  EXPECT_TRUE(Files().empty());
+  EXPECT_TRUE(test::Files(dir_).empty());
 }
 
 TEST_F(Ballot, AFreshVisitShowsEveryBoxEmpty) {
@@ -160,7 +148,8 @@ TEST_F(Ballot, SaveDialogNameRulesAndQuestions) {
     for (const auto& entry : fs::directory_iterator(dir_)) fs::remove(entry.path());
     if (c.existing != nullptr) {
       std::ofstream(c.existing) << "old";
-      if (c.read_only) fs::permissions(c.existing, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+      if (c.read_only) fs::permissions(c.existing, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                                       fs::perm_options::remove);
     }
     test::SimPc pc;
     test::KeySnapshots snapshots;
@@ -183,7 +172,7 @@ TEST_F(Ballot, SaveDialogNameRulesAndQuestions) {
 
     std::map<std::string, std::string> expect;
     if (c.existing != nullptr) expect[c.existing] = "old";
-    const std::map<std::string, std::string> files = Files();
+    const std::map<std::string, std::string> files = test::Files(dir_);
     if (*c.saved != '\0') {
       ASSERT_TRUE(files.count(c.saved)) << c.name;
       if (ballot_bytes.empty()) ballot_bytes = files.at(c.saved);
