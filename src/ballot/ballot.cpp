@@ -22,8 +22,14 @@ int GroupFirst(int position) { return GroupOf(position).First; }
 int GroupLast(int position) { return GroupOf(position).Last; }
 
 quiz::MarkPage BallotForm() {
-  return {BallotPage, BallotLayout.PageRows, BallotLayout.MarkColumn, BallotLayout.MarkRow, kBoxCount,
-          GroupFirst, GroupLast,             false};
+  return {.Page = BallotPage,
+          .PageRows = BallotLayout.PageRows,
+          .MarkColumn = BallotLayout.MarkColumn,
+          .MarkRow = BallotLayout.MarkRow,
+          .Marks = kBoxCount,
+          .GroupFirst = GroupFirst,
+          .GroupLast = GroupLast,
+          .F10MeansDone = false};
 }
 
 // Esc, or the scan code of F8 or F10.

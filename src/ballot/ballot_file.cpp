@@ -15,7 +15,7 @@ namespace {
 
 using quiz::page;
 
-constexpr int kDialogRow = 13;         // between rule lines on rows 12 and 14
+constexpr int kDialogRow = 13;  // between rule lines on rows 12 and 14
 constexpr int kNameColumn = 27;
 constexpr std::string_view kNameBlanks = "____________";
 // Besides A..Z and 0..9, the characters a name may hold.

@@ -195,8 +195,7 @@ uint8_t ReadAnswer(std::string_view answers) {
 }
 
 void WaitForKey() {
-  while (!pc::KeyWaiting()) {
-  }
+  while (!pc::KeyWaiting()) {}
   pc::DiscardKeys();
 }
 

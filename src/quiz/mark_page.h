@@ -11,28 +11,28 @@
 namespace quiz {
 
 constexpr int kPageAreaRows = 200;
-constexpr int kPageAreaBytes = kPageAreaRows * screen::TextScreen::kRowBytes;   // 32,000
+constexpr int kPageAreaBytes = kPageAreaRows * screen::TextScreen::kRowBytes;  // 32,000
 
-constexpr uint8_t kCheckMark = 251;          // √
-constexpr uint8_t kMarkAttribute = 0x0F;     // mark cells and the cursor cell
-constexpr uint8_t kBorderAttribute = 0x07;   // box borders and rule lines
-constexpr uint8_t kPromptAttribute = 0x0C;   // prompt and result texts
+constexpr uint8_t kCheckMark = 251;         // √
+constexpr uint8_t kMarkAttribute = 0x0F;    // mark cells and the cursor cell
+constexpr uint8_t kBorderAttribute = 0x07;  // box borders and rule lines
+constexpr uint8_t kPromptAttribute = 0x0C;  // prompt and result texts
 
 // Blanking intervals before each scan-line step of a scroll.
 constexpr uint16_t kAnswerPacing = 128;
 constexpr uint16_t kReviewPacing = 64;
 
 // Save areas at the bottom of the 200-row area, below every window shown.
-constexpr int kScreenSaveOffset = 28000;   // rows 175..199: the 25 visible rows
-constexpr int kBoxSaveOffset = 31200;      // rows 195..199: 5 rows under a box
-constexpr int kPromptSaveOffset = 31520;   // rows 197..199: 3 rows under a prompt
+constexpr int kScreenSaveOffset = 28000;  // rows 175..199: the 25 visible rows
+constexpr int kBoxSaveOffset = 31200;     // rows 195..199: 5 rows under a box
+constexpr int kPromptSaveOffset = 31520;  // rows 197..199: 3 rows under a prompt
 
 // The page's description: where the cursor positions are (1-based column and
 // page row; position 0 is the start position) and how they group.
 struct MarkPage {
   const uint8_t* Page;
   int PageRows;
-  const uint8_t* MarkColumn;   // positions 0..Marks
+  const uint8_t* MarkColumn;  // positions 0..Marks
   const uint8_t* MarkRow;
   int Marks;
   // The first and last position of the group holding `position` (1..Marks).
@@ -44,9 +44,9 @@ struct MarkPage {
 
 // Run state of one visit.
 struct PageState {
-  int16_t TopRow = 0;     // page row (from 0) at the top of the screen
-  int16_t Position = 0;   // 0..Marks
-  int16_t Step = 0;       // -1, 0 or +1
+  int16_t TopRow = 0;    // page row (from 0) at the top of the screen
+  int16_t Position = 0;  // 0..Marks
+  int16_t Step = 0;      // -1, 0 or +1
   bool DoneRequested = false;
 };
 inline PageState page;

@@ -16,8 +16,14 @@ int QuestionFirst(int position) { return (position - 1) / kChoiceCount * kChoice
 int QuestionLast(int position) { return QuestionFirst(position) + kChoiceCount - 1; }
 
 MarkPage QuizForm() {
-  return {QuizPage,     QuizLayout.PageRows, QuizLayout.MarkColumn, QuizLayout.MarkRow, kMarkPositions,
-          QuestionFirst, QuestionLast,       true};
+  return {.Page = QuizPage,
+          .PageRows = QuizLayout.PageRows,
+          .MarkColumn = QuizLayout.MarkColumn,
+          .MarkRow = QuizLayout.MarkRow,
+          .Marks = kMarkPositions,
+          .GroupFirst = QuestionFirst,
+          .GroupLast = QuestionLast,
+          .F10MeansDone = true};
 }
 
 bool Ticked(int question, int choice) {
@@ -57,9 +63,9 @@ void ShowMissed(int q) {
   RuleLine(10 + h);
   screen::FillCells(ScreenRow(11 + h), 160, kPromptSpace);
   const int given = scores.Given[q];
-  PutScreenText(26, 11 + h, kPromptAttribute,
-                given == 0 ? "  You didn't give an answer. "
-                           : " The answer you gave was \"" + Letter(given) + "\"  ");
+  PutScreenText(
+      26, 11 + h, kPromptAttribute,
+      given == 0 ? "  You didn't give an answer. " : " The answer you gave was \"" + Letter(given) + "\"  ");
   PutScreenText(26, 12 + h, kPromptAttribute,
                 "  The correct answer was \"" + Letter(QuizLayout.CorrectChoice[q]) + "\"  ");
   RuleLine(13 + h);

@@ -10,8 +10,8 @@ namespace quiz {
 
 struct ScoreState {
   int Score = 0;
-  bool Right[kQuestionCount + 1] = {};   // indexed 1..10
-  int Given[kQuestionCount + 1] = {};    // 0 = nothing ticked, else 1..4
+  bool Right[kQuestionCount + 1] = {};  // indexed 1..10
+  int Given[kQuestionCount + 1] = {};   // 0 = nothing ticked, else 1..4
 };
 inline ScoreState scores;
 

@@ -23,10 +23,10 @@ TEST(BallotFile, SavedOverAnEarlierFileOnlyWhenWholeAndOnTheDisk) {
   const struct {
     const char* flags;
     bool earlier_file;
-    bool saved;   // else "I/O Error !" and the directory as it was
+    bool saved;  // else "I/O Error !" and the directory as it was
   } cases[] = {
       {"", false, true},
-      {"", true, true},   // the overwrite question answered y
+      {"", true, true},  // the overwrite question answered y
       {"--disk-free 1000", true, false},
       {"--disk-free 1000", false, false},
       {"--read-only-dir", true, false},
@@ -40,9 +40,9 @@ TEST(BallotFile, SavedOverAnEarlierFileOnlyWhenWholeAndOnTheDisk) {
     fs::create_directories(dir);
     if (c.earlier_file) std::ofstream(dir / "VOTING.ZUL", std::ios::binary) << earlier;
 
-    const test::SimToolRun run = test::RunSimTool(std::string(c.flags) + " --max-time 60 --exe " + ZUL_BUILD_DIR +
-                                                      "/data/content/region.bin --script " + ZUL_SOURCE_DIR +
-                                                      "/tests/scripts/ballot.zsim",
+    const test::SimToolRun run = test::RunSimTool(std::string(c.flags) + " --max-time 60 --exe " +
+                                                      ZUL_BUILD_DIR + "/data/content/region.bin --script " +
+                                                      ZUL_SOURCE_DIR + "/tests/scripts/ballot.zsim",
                                                   base / "out", dir);
     EXPECT_EQ(run.exit_code, 0) << where << "\n" << run.output;
     const std::string shots = Contents(base / "out" / "named.txt") + Contents(base / "out" / "saved.txt");

@@ -57,13 +57,13 @@ class Ballot : public ::testing::Test {
 TEST_F(Ballot, TicksStayOnePerGroupAndTheMenuGivesItsRowsBack) {
   test::SimPc pc;
   test::KeySnapshots snapshots;
-  pc.Script(Script(
-      "key Down\nkey Enter\n"                   // tick box 1; on to box 5
-      "key F8\nkey F10\n"                       // nothing in the form
-      "key Up\nkey Up\nkey Enter\n"             // tick box 3 instead of 1
-      "key Enter\n"                             // tick box 5; on to box 11
-      "key Esc\nkey x\nkey F1\nkey Up\nkey Esc\n"  // the menu, keys it ignores, back
-      "key Down\nkey Esc\nkey F10\n"));         // the menu again, and out
+  pc.Script(
+      Script("key Down\nkey Enter\n"                      // tick box 1; on to box 5
+             "key F8\nkey F10\n"                          // nothing in the form
+             "key Up\nkey Up\nkey Enter\n"                // tick box 3 instead of 1
+             "key Enter\n"                                // tick box 5; on to box 11
+             "key Esc\nkey x\nkey F1\nkey Up\nkey Esc\n"  // the menu, keys it ignores, back
+             "key Down\nkey Esc\nkey F10\n"));            // the menu again, and out
   ballot::RunBallot();
   const auto& shots = snapshots.taken();
   ASSERT_EQ(shots.size(), 16u);
@@ -78,15 +78,16 @@ TEST_F(Ballot, TicksStayOnePerGroupAndTheMenuGivesItsRowsBack) {
 
   // The menu over screen rows 12 to 14; any key but Esc, F8 and F10 leaves
   // it there; Esc gives the three rows back as they were.
-  const test::KeySnapshot& before_menu = shots[8];   // Esc
-  const test::KeySnapshot& menu = shots[9];          // x
+  const test::KeySnapshot& before_menu = shots[8];  // Esc
+  const test::KeySnapshot& menu = shots[9];         // x
   EXPECT_EQ(menu.Text(12, 24, 34), "\xDA" + std::string(32, '\xC4') + "\xBF");
   EXPECT_EQ(menu.Text(13, 24, 34), "\xB3 F8-Save  F10-Abort  Esc-Resume \xB3");
   EXPECT_EQ(menu.Text(14, 24, 34), "\xC0" + std::string(32, '\xC4') + "\xD9");
   for (const test::KeySnapshot* shot : {&shots[10], &shots[11], &shots[12]}) {
-    EXPECT_EQ(std::memcmp(shot->visible.data(), menu.visible.data(), 4000), 0) << "menu key " << int(shot->scan);
+    EXPECT_EQ(std::memcmp(shot->visible.data(), menu.visible.data(), 4000), 0)
+        << "menu key " << int(shot->scan);
   }
-  const test::KeySnapshot& resumed = shots[13];      // Down
+  const test::KeySnapshot& resumed = shots[13];  // Down
   EXPECT_EQ(std::memcmp(resumed.text.data(), before_menu.text.data(), kPageBytes), 0);
   EXPECT_EQ(resumed.cursor_row, BallotLayout.MarkRow[11] - 1);
 
@@ -113,32 +114,35 @@ TEST_F(Ballot, AFreshVisitShowsEveryBoxEmpty) {
 TEST_F(Ballot, SaveDialogNameRulesAndQuestions) {
   const struct {
     const char* name;
-    const char* existing;   // a file there before, holding "old"
-    bool read_only;         // ... with the read-only attribute
-    const char* keys;       // after Esc, F8
-    const char* saved;      // the file now holding the ballot, or ""
-    const char* shown;      // screen row 13 from `column` when the last key went down
+    const char* existing;  // a file there before, holding "old"
+    bool read_only;        // ... with the read-only attribute
+    const char* keys;      // after Esc, F8
+    const char* saved;     // the file now holding the ballot, or ""
+    const char* shown;     // screen row 13 from `column` when the last key went down
     int column;
   } cases[] = {
-      {"Enter at once", nullptr, false, "key Enter", "VOTING.ZUL", "Save VOTING.ZUL__ (Enter a file name)", 22},
+      {"Enter at once", nullptr, false, "key Enter", "VOTING.ZUL", "Save VOTING.ZUL__ (Enter a file name)",
+       22},
       {"lower case", nullptr, false, "key Esc\ntype \"abc.txt\"\nkey Enter", "ABC.TXT", "ABC.TXT_____", 27},
       {"twelve at most", nullptr, false, "key Esc\ntype \"abcdefghijklm\"\nkey Enter", "ABCDEFGHIJKL",
        "ABCDEFGHIJKL", 27},
-      {"appended to the default", nullptr, false, "type \"xyz\"\nkey Enter", "VOTING.ZULXY", "VOTING.ZULXY", 27},
+      {"appended to the default", nullptr, false, "type \"xyz\"\nkey Enter", "VOTING.ZULXY", "VOTING.ZULXY",
+       27},
       {"space, backslash, colon, slash", nullptr, false, "key Esc\ntype \"a b\\c:d/e\"\nkey F2\nkey Enter",
        "ABCDE", "ABCDE_______", 27},
-      {"allowed symbols", nullptr, false, "key Esc\ntype \"!#$%&'()-._{}~\"\nkey Enter", "!#$%&'()-._{", "!#$%&'()-._{",
-       27},
+      {"allowed symbols", nullptr, false, "key Esc\ntype \"!#$%&'()-._{}~\"\nkey Enter", "!#$%&'()-._{",
+       "!#$%&'()-._{", 27},
       {"backspace", nullptr, false, "key Backspace\nkey Backspace\nkey Backspace\ntype \"txt\"\nkey Enter",
        "VOTING.TXT", "VOTING.TXT__", 27},
       {"abort", nullptr, false, "key Esc\nkey Esc\nkey F1\nkey y", "", "Abort? [Y/N]", 35},
-      {"N at abort: the default again", nullptr, false, "key Esc\ntype \"mine\"\nkey Esc\nkey Esc\nkey n\nkey Enter",
-       "VOTING.ZUL", "Save VOTING.ZUL__", 22},
-      {"N at overwrite: the default again", "MINE", false, "key Esc\ntype \"mine\"\nkey Enter\nkey n\nkey Enter",
-       "VOTING.ZUL", "Save VOTING.ZUL__", 22},
-      {"overwrite", "VOTING.ZUL", false, "key Enter\nkey Up\nkey y", "VOTING.ZUL", "Overwrite VOTING.ZUL? [Y/N/Abort]",
+      {"N at abort: the default again", nullptr, false,
+       "key Esc\ntype \"mine\"\nkey Esc\nkey Esc\nkey n\nkey Enter", "VOTING.ZUL", "Save VOTING.ZUL__", 22},
+      {"N at overwrite: the default again", "MINE", false,
+       "key Esc\ntype \"mine\"\nkey Enter\nkey n\nkey Enter", "VOTING.ZUL", "Save VOTING.ZUL__", 22},
+      {"overwrite", "VOTING.ZUL", false, "key Enter\nkey Up\nkey y", "VOTING.ZUL",
+       "Overwrite VOTING.ZUL? [Y/N/Abort]", 26},
+      {"overwrite abort", "VOTING.ZUL", false, "key Enter\nkey a", "", "Overwrite VOTING.ZUL? [Y/N/Abort]",
        26},
-      {"overwrite abort", "VOTING.ZUL", false, "key Enter\nkey a", "", "Overwrite VOTING.ZUL? [Y/N/Abort]", 26},
       {"overwrite, short name", "AB", false, "key Esc\ntype \"ab\"\nkey Enter\nkey y", "AB",
        "Overwrite AB? [Y/N/Abort]", 30},
       {"read-only file", "VOTING.ZUL", true, "key Enter\nkey y\nkey Enter", "", "I/O Error !", 35},
@@ -148,8 +152,9 @@ TEST_F(Ballot, SaveDialogNameRulesAndQuestions) {
     for (const auto& entry : fs::directory_iterator(dir_)) fs::remove(entry.path());
     if (c.existing != nullptr) {
       std::ofstream(c.existing) << "old";
-      if (c.read_only) fs::permissions(c.existing, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                                       fs::perm_options::remove);
+      if (c.read_only)
+        fs::permissions(c.existing, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
     }
     test::SimPc pc;
     test::KeySnapshots snapshots;

@@ -18,7 +18,7 @@ namespace {
 
 using quiz::QuizLayout;
 
-constexpr char kAnswerKey[] = "BCBAAADCBD";   // the shipped page's CorrectChoice
+constexpr char kAnswerKey[] = "BCBAAADCBD";  // the shipped page's CorrectChoice
 
 // Keys from the start position: to question 1, then per question its letter
 // ticked, or '-' to pass its four choices without a tick.
@@ -52,7 +52,8 @@ std::string Script(const std::string& keys, const std::string& given, bool score
   }
   if (!scored) return script;
   for (int q = 1; q <= 10; ++q) {
-    if (given[size_t(q - 1)] != '.') script += "until \"You missed #" + std::to_string(q) + ":\" 5s\nkey Enter\n";
+    if (given[size_t(q - 1)] != '.')
+      script += "until \"You missed #" + std::to_string(q) + ":\" 5s\nkey Enter\n";
   }
   return script + "until \"You scored\" 5s\nkey Enter\n";
 }
@@ -70,7 +71,8 @@ std::vector<uint8_t> Row(uint8_t c, uint8_t attribute, const std::string& text =
 
 std::vector<uint8_t> RuleRow() { return Row(0xC4, 0x07); }
 
-void ExpectRow(const test::KeySnapshot& shot, int row, const std::vector<uint8_t>& expect, const std::string& where) {
+void ExpectRow(const test::KeySnapshot& shot, int row, const std::vector<uint8_t>& expect,
+               const std::string& where) {
   EXPECT_EQ(std::memcmp(shot.Row(row), expect.data(), 160), 0)
       << where << ", screen row " << row << ": \"" << shot.Text(row, 1, 80) << "\"";
 }
@@ -92,8 +94,8 @@ void ExpectReview(const test::KeySnapshot& shot, int q, char given, const std::s
                 given == '-' ? "  You didn't give an answer. "
                              : std::string(" The answer you gave was \"") + given + "\"  "),
             where);
-  ExpectRow(shot, 12 + h, Row(' ', 0x0C, std::string("  The correct answer was \"") + kAnswerKey[q - 1] + "\"  "),
-            where);
+  ExpectRow(shot, 12 + h,
+            Row(' ', 0x0C, std::string("  The correct answer was \"") + kAnswerKey[q - 1] + "\"  "), where);
   ExpectRow(shot, 13 + h, RuleRow(), where);
 }
 
@@ -101,7 +103,8 @@ void ExpectReview(const test::KeySnapshot& shot, int q, char given, const std::s
 void ExpectScoreBox(const test::KeySnapshot& shot, int score, const std::string& where) {
   const std::string edge(32, '\xC4');
   const std::string middle = "\xB3" + std::string(32, ' ') + "\xB3";
-  const std::string score_text = "       You scored " + std::to_string(score) + "/10.      " + (score < 10 ? " " : "");
+  const std::string score_text =
+      "       You scored " + std::to_string(score) + "/10.      " + (score < 10 ? " " : "");
   const std::string rows[5] = {
       "\xDA" + edge + "\xBF",
       "\xB3 " + score_text + std::string(31 - score_text.size(), ' ') + "\xB3",
@@ -109,9 +112,7 @@ void ExpectScoreBox(const test::KeySnapshot& shot, int score, const std::string&
       "\xB3 " + std::string("  Press a key to continue...  ") + " \xB3",
       "\xC0" + edge + "\xD9",
   };
-  for (int r = 0; r < 5; ++r) {
-    EXPECT_EQ(shot.Text(11 + r, 24, 34), rows[r]) << where << ", box row " << r;
-  }
+  for (int r = 0; r < 5; ++r) { EXPECT_EQ(shot.Text(11 + r, 24, 34), rows[r]) << where << ", box row " << r; }
   // The texts in 0Ch, the extra space too; the rest of the box in 07h.
   const int text_end = 26 + int(score_text.size());
   for (int col = 24; col <= 57; ++col) {
@@ -137,7 +138,9 @@ void ExpectPageRestored(const std::string& where) {
 }
 
 uint8_t MarkCharacter(int position) {
-  return screen::VideoMemory()[((QuizLayout.MarkRow[position] - 1) * 80 + QuizLayout.MarkColumn[position] - 1) * 2];
+  return screen::VideoMemory()[((QuizLayout.MarkRow[position] - 1) * 80 + QuizLayout.MarkColumn[position] -
+                                1) *
+                               2];
 }
 
 class Quiz : public ::testing::Test {
@@ -151,8 +154,8 @@ TEST_F(Quiz, KeySequencesGiveTheirScoreReviewsAndLastScrollPosition) {
   const struct {
     const char* name;
     std::string keys;
-    std::string given;   // per question: '.' right, '-' nothing ticked, else the letter given
-    int score;           // -1: aborted, no score
+    std::string given;  // per question: '.' right, '-' nothing ticked, else the letter given
+    int score;          // -1: aborted, no score
     int top_row;
   } cases[] = {
       // Function and cursor keys do not answer a prompt; Esc declines it.
@@ -214,10 +217,10 @@ TEST_F(Quiz, PromptsCoverThreeRowsAndGiveThemBack) {
   quiz::RunQuiz();
   const auto& shots = snapshots.taken();
   ASSERT_EQ(shots.size(), 48u);
-  const test::KeySnapshot& before = shots[40];      // the last Down
-  const test::KeySnapshot& done = shots[41];        // N
-  const test::KeySnapshot& after_done = shots[42];  // Esc
-  const test::KeySnapshot& abort = shots[43];       // Esc
+  const test::KeySnapshot& before = shots[40];       // the last Down
+  const test::KeySnapshot& done = shots[41];         // N
+  const test::KeySnapshot& after_done = shots[42];   // Esc
+  const test::KeySnapshot& abort = shots[43];        // Esc
   const test::KeySnapshot& after_abort = shots[44];  // Down
 
   EXPECT_EQ(done.Text(12, 28, 25), "\xDA" + std::string(23, '\xC4') + "\xBF");
@@ -225,7 +228,7 @@ TEST_F(Quiz, PromptsCoverThreeRowsAndGiveThemBack) {
   EXPECT_EQ(done.Text(14, 28, 25), "\xC0" + std::string(23, '\xC4') + "\xD9");
   EXPECT_EQ(done.Row(13)[(28 - 1) * 2 + 1], 0x07);
   EXPECT_EQ(done.Row(13)[(30 - 1) * 2 + 1], 0x0C);
-  EXPECT_EQ(done.cursor_row, 199);   // parked
+  EXPECT_EQ(done.cursor_row, 199);  // parked
   EXPECT_EQ(abort.Text(13, 24, 33), "\xB3  Do you want to abort? (Y/N)  \xB3");
 
   // Declining gives back the covered rows, and the cursor sits on the last
@@ -244,7 +247,8 @@ TEST_F(Quiz, NoTickOutlivesAVisit) {
   EXPECT_EQ(MarkCharacter(9), quiz::kCheckMark);
   pc.Script(Script("Esc Y", "", false));
   quiz::RunQuiz();
-  for (int p = 1; p <= quiz::kMarkPositions; ++p) EXPECT_NE(MarkCharacter(p), quiz::kCheckMark) << "position " << p;
+  for (int p = 1; p <= quiz::kMarkPositions; ++p)
+    EXPECT_NE(MarkCharacter(p), quiz::kCheckMark) << "position " << p;
 }
 
 TEST_F(Quiz, ScrollStepsArePacedByBlankingIntervals) {

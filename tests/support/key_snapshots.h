@@ -15,9 +15,9 @@
 namespace test {
 
 struct KeySnapshot {
-  uint8_t scan;                         // the make code
-  std::array<uint8_t, 4000> visible;    // the 25 rows shown
-  std::array<uint8_t, 32768> text;      // all of text memory
+  uint8_t scan;                       // the make code
+  std::array<uint8_t, 4000> visible;  // the 25 rows shown
+  std::array<uint8_t, 32768> text;    // all of text memory
   uint16_t start_cell;
   uint8_t row_scan;
   uint8_t cursor_row, cursor_col;
@@ -48,8 +48,8 @@ class KeySnapshots {
     const uint8_t code = pc::InByte(0x60);
     if (code < 0x80 && code != 0x2A && code != 0xE0) {
       const pc::VideoState& v = pc::Video();
-      taken_.push_back({code, host::VisibleCells(), v.text, pc::CrtcStartCell(), pc::CrtcRowScan(), v.cursor_row,
-                        v.cursor_col, pc::CursorVisible()});
+      taken_.push_back({code, host::VisibleCells(), v.text, pc::CrtcStartCell(), pc::CrtcRowScan(),
+                        v.cursor_row, v.cursor_col, pc::CursorVisible()});
     }
     chained_();
   }
