@@ -116,8 +116,13 @@ std::optional<Handle> Create(const std::string& path) {
   // A read-only directory takes no new file; an existing one may be truncated.
   struct stat st {};
   if (InReadOnlyDirectory(path) && ::lstat(path.c_str(), &st) != 0) return Fail<Handle>(kAccessDenied);
-  // Never follow a link planted in the file's place.
-  return Adopt(::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
+  // Never follow a link planted in the file's place: the link is replaced.
+  const int flags = O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC;
+  int fd = ::open(path.c_str(), flags, 0644);
+  if (fd < 0 && errno == ELOOP && !InReadOnlyDirectory(path) && ::unlink(path.c_str()) == 0) {
+    fd = ::open(path.c_str(), flags | O_EXCL, 0644);
+  }
+  return Adopt(fd);
 }
 
 bool Close(Handle h) {
@@ -222,15 +227,21 @@ bool Replace(const std::string& from, const std::string& to) {
 
 bool SetAttributes(const std::string& path, uint16_t attributes) {
   Spend(devices::kServiceCostNs);
+  // Only a regular file of ours, reached without following a link.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return Done(false);
   struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    dos.last_error = ErrorOf(errno ? errno : EACCES);
-    return false;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+  if (ok) {
+    // Bit 0 is read-only; the other attributes have no host meaning.
+    const mode_t mode = (attributes & 1) ? (st.st_mode & ~static_cast<mode_t>(0222)) : (st.st_mode | S_IWUSR);
+    ok = ::fchmod(fd, mode & 07777) == 0;
+    dos.last_error = ok ? 0 : ErrorOf(errno);
+  } else {
+    dos.last_error = kAccessDenied;
   }
-  // Bit 0 is read-only; the other attributes have no host meaning.
-  const mode_t mode = (attributes & 1) ? (st.st_mode & ~static_cast<mode_t>(0222)) : (st.st_mode | S_IWUSR);
-  dos.last_error = ::chmod(path.c_str(), mode) == 0 ? 0 : ErrorOf(errno);
-  return dos.last_error == 0;
+  ::close(fd);
+  return ok;
 }
 
 uint16_t LastError() { return dos.last_error; }

@@ -1,5 +1,5 @@
 // The item actions: sub-menus, back, the articles shown in the viewer, the
-// ballot and the quiz.
+// embedded program, the ballot and the quiz.
 #include "shell/item_actions.h"
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include "screen/screen.h"
 #include "shell/logo_page.h"
 #include "shell/main_menu.h"
+#include "shell/program_runner.h"
 #include "viewer/viewer.h"
 
 namespace shell {
@@ -80,6 +81,10 @@ void DoItemAction() {
       viewer::ViewArticle(buffer, size, nullptr);
       viewer::ViewArticle(LogoPage, kLogoPageBytes, nullptr);
       break;
+    case kKindProgram:
+      ReadItemBlock(record, k);
+      RunEmbeddedProgram(size);
+      break;
     case kKindBallot:
       RunDialog(ballot::RunBallot);
       break;
@@ -87,7 +92,7 @@ void DoItemAction() {
       RunDialog(quiz::RunQuiz);
       break;
     default:
-      // Music, the embedded program and the search across sections join
+      // Music and the search across sections join
       // here as they are built; kinds from 14 on do nothing.
       break;
   }
