@@ -127,8 +127,9 @@ int Interrupt(x86emu_t* emu, u8 number, unsigned type) {
   InsideInstruction([&] {
     cpu.child.retry = false;
     RunService(vector);
-    if (cpu.child.retry) {
+    if (cpu.child.retry) {  // waits as the BIOS does, with interrupts on
       emu->x86.R_IP = static_cast<u16>(emu->x86.R_IP - 2);
+      emu->x86.R_FLG |= kInterruptFlag;
       x86emu_stop(emu);
     }
   });
@@ -344,7 +345,7 @@ Ending Run() {
       emu.x86.mode &= ~u32{_MODE_HALTED};
       done = kBatchInstructions;
     }
-    if (cpu.child.retry) done = std::max<int64_t>(done, kBatchInstructions / 4);
+    if (std::exchange(cpu.child.retry, false)) done = std::max<int64_t>(done, kBatchInstructions / 4);
     if (!(Get(Reg::FLAGS) & kInterruptFlag)) DisableInterrupts();
     Spend(done * kInstructionNs);
     EnableInterrupts();
