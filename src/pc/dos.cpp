@@ -111,15 +111,15 @@ std::optional<Handle> Open(const std::string& path, Access access) {
   return Adopt(::open(path.c_str(), flags | O_CLOEXEC));
 }
 
-std::optional<Handle> Create(const std::string& path) {
+std::optional<Handle> Create(const std::string& path, bool replace_link) {
   Spend(devices::kServiceCostNs);
   // A read-only directory takes no new file; an existing one may be truncated.
   struct stat st {};
   if (InReadOnlyDirectory(path) && ::lstat(path.c_str(), &st) != 0) return Fail<Handle>(kAccessDenied);
-  // Never follow a link planted in the file's place: the link is replaced.
+  // Never follow a link planted in the file's place.
   const int flags = O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC;
   int fd = ::open(path.c_str(), flags, 0644);
-  if (fd < 0 && errno == ELOOP && !InReadOnlyDirectory(path) && ::unlink(path.c_str()) == 0) {
+  if (fd < 0 && errno == ELOOP && replace_link && !InReadOnlyDirectory(path) && ::unlink(path.c_str()) == 0) {
     fd = ::open(path.c_str(), flags | O_EXCL, 0644);
   }
   return Adopt(fd);

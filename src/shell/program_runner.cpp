@@ -13,7 +13,7 @@ namespace {
 
 // Writes the program file; false when it could not be created or written.
 bool WriteProgramFile(const uint8_t* bytes, uint16_t count) {
-  const auto file = pc::dos::Create(kTempProgramName);
+  const auto file = pc::dos::Create(kTempProgramName, /*replace_link=*/true);
   if (!file) return false;
   const auto written = pc::dos::Write(*file, bytes, count);
   pc::dos::Close(*file);
