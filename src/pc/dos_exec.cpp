@@ -163,7 +163,13 @@ ExecResult Exec(const std::string& path, std::string_view tail) {
     child::EndProcess();
     return result;
   }
-  const cpu::Ending ending = cpu::Run();
+  cpu::Ending ending{};
+  try {
+    ending = cpu::Run();
+  } catch (...) {  // the machine stops meanwhile: the child's files close
+    child::EndProcess();
+    throw;
+  }
   child::EndProcess();
   result.exit_code = ending.exit_code;
   result.how = ending.how;
