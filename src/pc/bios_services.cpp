@@ -40,7 +40,7 @@ void ScrollWindow(int lines, uint8_t attribute, int top, int left, int bottom, i
   const int width = (right - left + 1) * 2;
   for (int i = 0; i < height; ++i) {
     const int row = lines > 0 ? top + i : bottom - i;
-    const int from = lines > 0 ? row + lines : row + lines;
+    const int from = row + lines;
     if (from >= top && from <= bottom) {
       std::copy_n(Cell(from, left), width, Cell(row, left));
     } else {

@@ -202,6 +202,7 @@ class ChildVectors {
     pc::SetVector(0x09, KeyboardToChild);
   }
   ~ChildVectors() {
+    EnableInterrupts();  // also when the machine stopped while the child had them off
     pc::SetVector(0x08, cpu.native_timer);
     pc::SetVector(0x09, cpu.native_keyboard);
   }

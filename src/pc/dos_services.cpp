@@ -264,7 +264,7 @@ void Dos() {
       cpu::SetLow(Reg::AX, BiosKeyAvailable() ? 0xFF : 0x00);
       return;
     case 0x0C: {
-      if (process.line.empty()) {
+      if (process.line.empty()) {  // not while a retried 0Ah line is being typed
         while (BiosKeyAvailable()) BiosReadKey();
       }
       const uint8_t then = cpu::Low(Reg::AX);
