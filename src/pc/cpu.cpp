@@ -24,6 +24,7 @@ namespace {
 
 constexpr uint32_t kPageBytes = 4096;
 constexpr uint32_t kPages = 0x110;           // 1 MB + 64 KB
+constexpr uint32_t kPageSlots = 0x200;       // 2 MB of slots: past 10FFFFh wraps round
 constexpr int64_t kBatchInstructions = 1000;  // 250 µs of machine time
 // A handler the child hooked into a hardware interrupt runs to its iret,
 // which lands on this halt; one that never returns is cut off after this many.
@@ -42,7 +43,7 @@ struct Child {
 struct CpuState {
   x86emu_t* emu = nullptr;
   std::unique_ptr<uint8_t[]> memory;    // linear 0 .. 110000h, less the video areas
-  std::array<uint8_t*, kPages> pages{};
+  std::array<uint8_t*, kPageSlots> pages{};
   std::array<Service, 256> services{};
   InterruptHandler native_timer = nullptr;   // the magazine's chains behind 08h/09h
   InterruptHandler native_keyboard = nullptr;
@@ -53,7 +54,7 @@ CpuState cpu;
 x86emu_t& Emu() { return *cpu.emu; }
 
 uint8_t* At(uint32_t linear) {
-  linear %= kPages * kPageBytes;
+  linear &= kPageSlots * kPageBytes - 1;
   return cpu.pages[linear / kPageBytes] + linear % kPageBytes;
 }
 
@@ -91,6 +92,10 @@ unsigned MemoryIo(x86emu_t* /*emu*/, u32 addr, u32* val, unsigned type) {
         }
       }
     });
+    return 0;
+  }
+  if (bytes == 1 && kind != X86EMU_MEMIO_W) {  // most accesses: instruction bytes
+    *val = *At(addr);
     return 0;
   }
   if (kind == X86EMU_MEMIO_W) {
@@ -309,6 +314,7 @@ void Reset() {
   cpu.services = {};
   std::memset(cpu.memory.get(), 0, size_t{kPages} * kPageBytes);
   for (uint32_t p = 0; p < kPages; ++p) cpu.pages[p] = cpu.memory.get() + size_t{p} * kPageBytes;
+  for (uint32_t p = kPages; p < kPageSlots; ++p) cpu.pages[p] = cpu.pages[p % 0x100];
   // A000h-AFFFh and B800h-BFFFh are the adapter's own memory.
   for (uint32_t p = 0; p < 16; ++p) cpu.pages[0xA0 + p] = GraphicsMemory() + p * kPageBytes;
   for (uint32_t p = 0; p < 8; ++p) cpu.pages[0xB8 + p] = TextMemory() + p * kPageBytes;
