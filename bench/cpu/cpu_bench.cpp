@@ -18,14 +18,14 @@ namespace {
 
 // A COM program: 200 x 50,000 turns of dec cx / jnz, then exit.
 constexpr unsigned char kBusyLoop[] = {
-    0xBA, 0xC8, 0x00,        // mov dx, 200
-    0xB9, 0x50, 0xC3,        // mov cx, 50000
-    0x49,                    // dec cx
-    0x75, 0xFD,              // jnz -3
-    0x4A,                    // dec dx
-    0x75, 0xF7,              // jnz -9
-    0xB8, 0x00, 0x4C,        // mov ax, 4C00h
-    0xCD, 0x21,              // int 21h
+    0xBA, 0xC8, 0x00,  // mov dx, 200
+    0xB9, 0x50, 0xC3,  // mov cx, 50000
+    0x49,              // dec cx
+    0x75, 0xFD,        // jnz -3
+    0x4A,              // dec dx
+    0x75, 0xF7,        // jnz -9
+    0xB8, 0x00, 0x4C,  // mov ax, 4C00h
+    0xCD, 0x21,        // int 21h
 };
 
 void BM_ChildBusyLoop(benchmark::State& state) {

@@ -67,7 +67,10 @@ void Palette() {
   const uint8_t al = cpu::Low(Reg::AX);
   const uint16_t bx = cpu::Get(Reg::BX);
   switch (al) {
-    case 0x00: case 0x01: case 0x02: case 0x03:  // attribute controller: no effect on the DAC model
+    case 0x00:
+    case 0x01:
+    case 0x02:
+    case 0x03:  // attribute controller: no effect on the DAC model
       return;
     case 0x10:
       video.dac[(bx & 0xFF) * 3] = cpu::High(Reg::DX) & 0x3F;
@@ -83,7 +86,8 @@ void Palette() {
     }
     case 0x15:
       cpu::SetHigh(Reg::DX, video.dac[(bx & 0xFF) * 3]);
-      cpu::Set(Reg::CX, static_cast<uint16_t>(video.dac[(bx & 0xFF) * 3 + 1] << 8 | video.dac[(bx & 0xFF) * 3 + 2]));
+      cpu::Set(Reg::CX,
+               static_cast<uint16_t>(video.dac[(bx & 0xFF) * 3 + 1] << 8 | video.dac[(bx & 0xFF) * 3 + 2]));
       return;
     case 0x17: {
       const uint32_t to = cpu::Linear(cpu::Get(Reg::ES), cpu::Get(Reg::DX));
@@ -92,14 +96,14 @@ void Palette() {
       }
       return;
     }
-    default:
-      UnprovidedFunction(0x10);
+    default: UnprovidedFunction(0x10);
   }
 }
 
 void Font() {
   switch (cpu::Low(Reg::AX)) {
-    case 0x00: case 0x10: {  // user font from ES:BP
+    case 0x00:
+    case 0x10: {  // user font from ES:BP
       const uint8_t height = cpu::High(Reg::BX);
       const uint16_t count = cpu::Get(Reg::CX);
       std::array<uint8_t, 256 * 32> table{};
@@ -110,17 +114,15 @@ void Font() {
       LoadUserFont(table.data(), count, cpu::Get(Reg::DX), height);
       return;
     }
-    case 0x04: case 0x14:
-      LoadUserFont(kAdapterFont.data(), 256, 0, 16);
-      return;
+    case 0x04:
+    case 0x14: LoadUserFont(kAdapterFont.data(), 256, 0, 16); return;
     case 0x30:  // font information: the adapter's 8x16 font
       cpu::Set(Reg::CX, 16);
       cpu::SetLow(Reg::DX, kRows - 1);
       cpu::Set(Reg::ES, cpu::kRomSegment);
       cpu::Set(Reg::BP, 0x1000);
       return;
-    default:
-      UnprovidedFunction(0x10);
+    default: UnprovidedFunction(0x10);
   }
 }
 
@@ -140,7 +142,8 @@ void VideoBios() {
       cpu::Set(Reg::CX, static_cast<uint16_t>(video.cursor_start << 8 | video.cursor_end));
       return;
     case 0x05: return;  // page 0 is the only page
-    case 0x06: case 0x07: {
+    case 0x06:
+    case 0x07: {
       const int lines = cpu::Low(Reg::AX);
       ScrollWindow(cpu::High(Reg::AX) == 0x06 ? lines : -lines, cpu::High(Reg::BX), cpu::High(Reg::CX),
                    cpu::Low(Reg::CX), cpu::High(Reg::DX), cpu::Low(Reg::DX));
@@ -173,28 +176,27 @@ void VideoBios() {
       cpu::Set(Reg::BX, dc.bl);
       return;
     }
-    default:
-      UnprovidedFunction(0x10);
+    default: UnprovidedFunction(0x10);
   }
 }
 
 void KeyboardBios() {
   switch (cpu::High(Reg::AX)) {
-    case 0x00: case 0x10:
+    case 0x00:
+    case 0x10:
       if (!BiosKeyAvailable()) return cpu::RetryService();
       cpu::Set(Reg::AX, BiosReadKey());
       return;
-    case 0x01: case 0x11: {
+    case 0x01:
+    case 0x11: {
       const bool waiting = BiosKeyAvailable();
       if (waiting) cpu::Set(Reg::AX, BiosPeekKey());
       cpu::SetReturnFlag(cpu::kZeroFlag, !waiting);
       return;
     }
-    case 0x02: case 0x12:
-      cpu::SetLow(Reg::AX, 0);
-      return;
-    default:
-      UnprovidedFunction(0x16);
+    case 0x02:
+    case 0x12: cpu::SetLow(Reg::AX, 0); return;
+    default: UnprovidedFunction(0x16);
   }
 }
 
@@ -209,7 +211,8 @@ void TimeOfDay() {
 void MouseDriver() {
   const uint16_t ax = cpu::Get(Reg::AX);
   switch (ax) {
-    case 0x00: case 0x21:
+    case 0x00:
+    case 0x21:
       if (ax == 0x00) {
         cpu::Set(Reg::AX, mouse::Reset());
       } else {

@@ -23,29 +23,29 @@ namespace pc::cpu {
 namespace {
 
 constexpr uint32_t kPageBytes = 4096;
-constexpr uint32_t kPages = 0x110;           // 1 MB + 64 KB
-constexpr uint32_t kPageSlots = 0x200;       // 2 MB of slots: past 10FFFFh wraps round
+constexpr uint32_t kPages = 0x110;            // 1 MB + 64 KB
+constexpr uint32_t kPageSlots = 0x200;        // 2 MB of slots: past 10FFFFh wraps round
 constexpr int64_t kBatchInstructions = 1000;  // 250 µs of machine time
 // A handler the child hooked into a hardware interrupt runs to its iret,
 // which lands on this halt; one that never returns is cut off after this many.
 constexpr uint64_t kHandlerInstructionLimit = 10'000'000;
-constexpr uint16_t kStubTrap = 0xFE;          // int FEh in a stub calls native code
-constexpr uint16_t kReturnHalt = 0x0400;      // F000:0400 hlt
-constexpr uint16_t kFontOffset = 0x1000;      // F000:1000 the adapter's 8x16 font
+constexpr uint16_t kStubTrap = 0xFE;      // int FEh in a stub calls native code
+constexpr uint16_t kReturnHalt = 0x0400;  // F000:0400 hlt
+constexpr uint16_t kFontOffset = 0x1000;  // F000:1000 the adapter's 8x16 font
 
 struct Child {
   bool ended = false;
   Ending ending{};
   bool retry = false;
-  std::exception_ptr failure;   // thrown inside a callback, rethrown outside the CPU
+  std::exception_ptr failure;  // thrown inside a callback, rethrown outside the CPU
 };
 
 struct CpuState {
   x86emu_t* emu = nullptr;
-  std::unique_ptr<uint8_t[]> memory;    // linear 0 .. 110000h, less the video areas
+  std::unique_ptr<uint8_t[]> memory;  // linear 0 .. 110000h, less the video areas
   std::array<uint8_t*, kPageSlots> pages{};
   std::array<Service, 256> services{};
-  InterruptHandler native_timer = nullptr;   // the magazine's chains behind 08h/09h
+  InterruptHandler native_timer = nullptr;  // the magazine's chains behind 08h/09h
   InterruptHandler native_keyboard = nullptr;
   Child child;
 };
@@ -275,7 +275,9 @@ void SetReturnFlag(uint16_t flag, bool on) {
 
 uint8_t ReadByte(uint32_t linear) { return *At(linear); }
 void WriteByte(uint32_t linear, uint8_t value) { *At(linear) = value; }
-uint16_t ReadWord(uint32_t linear) { return static_cast<uint16_t>(ReadByte(linear) | ReadByte(linear + 1) << 8); }
+uint16_t ReadWord(uint32_t linear) {
+  return static_cast<uint16_t>(ReadByte(linear) | ReadByte(linear + 1) << 8);
+}
 void WriteWord(uint32_t linear, uint16_t value) {
   WriteByte(linear, static_cast<uint8_t>(value));
   WriteByte(linear + 1, static_cast<uint8_t>(value >> 8));

@@ -51,7 +51,7 @@ using Service = void (*)();
 void SetService(uint8_t vector, Service service);
 
 // Within a service.
-void RetryService();                           // the call waits: it runs again later
+void RetryService();                            // the call waits: it runs again later
 void EndChild(uint8_t exit_code, uint8_t how);  // how: 0 normal, 1 break
 // Ends the child with one line naming the call, on its screen and on stderr.
 void Unprovided(std::string_view call);

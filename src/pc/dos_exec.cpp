@@ -53,9 +53,8 @@ void CopyIn(uint32_t linear, const uint8_t* data, size_t n) {
 // The environment: the variables, then a count of 1 and the program's name.
 uint16_t MakeEnvironment(const std::string& path) {
   std::string name = path.substr(path.find_last_of('/') + 1);
-  std::transform(name.begin(), name.end(), name.begin(), [](char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-  });
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; });
   std::string block = std::string("COMSPEC=C:\\COMMAND.COM") + '\0' + "PATH=C:\\" + '\0' + '\0';
   block += std::string("\x01\x00", 2) + "C:\\" + name + '\0';
   const auto env = child::Allocate(static_cast<uint16_t>((block.size() + 15) / 16));
@@ -69,7 +68,7 @@ void MakePsp(uint16_t psp, uint16_t top, uint16_t environment, std::string_view 
   cpu::WriteWord(at, 0x20CD);  // int 20h
   cpu::WriteWord(at + 0x02, top);
   cpu::WriteWord(at + 0x16, psp);  // parent: itself, as for a program run by the shell
-  const uint8_t handles[20] = {1, 1, 1, 0, 2, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+  const uint8_t handles[20] = {1,    1,    1,    0,    2,    0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
                                0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
   CopyIn(at + 0x18, handles, sizeof handles);
   cpu::WriteWord(at + 0x2C, environment);
@@ -88,8 +87,10 @@ void MakePsp(uint16_t psp, uint16_t top, uint16_t environment, std::string_view 
 }
 
 // Loads the image behind a PSP in a block of the arena; false when memory is short.
-bool LoadImage(const std::vector<uint8_t>& file, uint16_t environment, std::string_view tail, uint16_t& error) {
-  const bool mz = file.size() >= 28 && ((file[0] == 'M' && file[1] == 'Z') || (file[0] == 'Z' && file[1] == 'M'));
+bool LoadImage(const std::vector<uint8_t>& file, uint16_t environment, std::string_view tail,
+               uint16_t& error) {
+  const bool mz =
+      file.size() >= 28 && ((file[0] == 'M' && file[1] == 'Z') || (file[0] == 'Z' && file[1] == 'M'));
   size_t image_offset = 0, image_bytes = file.size();
   uint32_t min_paragraphs = 0x1000, max_paragraphs = 0xFFFF;
   if (mz) {

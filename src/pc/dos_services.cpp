@@ -26,9 +26,9 @@ constexpr uint16_t kStdin = 0, kStdout = 1, kStderr = 2, kStdaux = 3, kStdprn = 
 struct Process {
   std::map<uint16_t, uint16_t> blocks;  // segment -> paragraphs
   uint16_t psp = 0;
-  uint32_t dta = 0;                     // linear
-  std::set<dos::Handle> files;          // handles the child opened
-  std::string line;                     // function 0Ah's line being typed
+  uint32_t dta = 0;             // linear
+  std::set<dos::Handle> files;  // handles the child opened
+  std::string line;             // function 0Ah's line being typed
 };
 Process process;
 
@@ -204,8 +204,7 @@ void Files(uint8_t function) {
       }
       if (cpu::Low(Reg::AX) == 0x01) return Succeed();
       break;
-    default:
-      break;
+    default: break;
   }
   char call[32];
   std::snprintf(call, sizeof call, "int 21h AX=%04Xh", cpu::Get(Reg::AX));
@@ -255,14 +254,13 @@ void Dos() {
     case 0x01: return WaitKey(true);
     case 0x02: return Echo(cpu::Low(Reg::DX));
     case 0x06: return DirectConsole();
-    case 0x07: case 0x08: return WaitKey(false);
+    case 0x07:
+    case 0x08: return WaitKey(false);
     case 0x09:
       for (uint32_t at = DsDx(); cpu::ReadByte(at) != '$'; ++at) Echo(cpu::ReadByte(at));
       return;
     case 0x0A: return BufferedInput();
-    case 0x0B:
-      cpu::SetLow(Reg::AX, BiosKeyAvailable() ? 0xFF : 0x00);
-      return;
+    case 0x0B: cpu::SetLow(Reg::AX, BiosKeyAvailable() ? 0xFF : 0x00); return;
     case 0x0C: {
       if (process.line.empty()) {  // not while a retried 0Ah line is being typed
         while (BiosKeyAvailable()) BiosReadKey();
@@ -273,19 +271,18 @@ void Dos() {
       if (then == 0x0A) return BufferedInput();
       return;
     }
-    case 0x0E:
-      cpu::SetLow(Reg::AX, 3);
-      return;
+    case 0x0E: cpu::SetLow(Reg::AX, 3); return;
     case 0x19:
       cpu::SetLow(Reg::AX, 2);  // C:
       return;
-    case 0x1A:
-      process.dta = DsDx();
-      return;
+    case 0x1A: process.dta = DsDx(); return;
     case 0x25:
       cpu::SetVector(cpu::Low(Reg::AX), uint32_t{cpu::Get(Reg::DS)} << 16 | cpu::Get(Reg::DX));
       return;
-    case 0x2A: case 0x2B: case 0x2C: case 0x2D: return DateTime(function);
+    case 0x2A:
+    case 0x2B:
+    case 0x2C:
+    case 0x2D: return DateTime(function);
     case 0x2F:
       cpu::Set(Reg::ES, static_cast<uint16_t>(process.dta >> 4));
       cpu::Set(Reg::BX, static_cast<uint16_t>(process.dta & 0xF));
@@ -309,17 +306,14 @@ void Dos() {
     case 0x47:
       cpu::WriteByte(cpu::Linear(cpu::Get(Reg::DS), cpu::Get(Reg::SI)), 0);  // the root
       return Succeed();
-    case 0x48: case 0x49: case 0x4A: return Memory(function);
+    case 0x48:
+    case 0x49:
+    case 0x4A: return Memory(function);
     case 0x4C: return cpu::EndChild(cpu::Low(Reg::AX), 0);
-    case 0x4D:
-      cpu::Set(Reg::AX, 0);
-      return;
-    case 0x50:
-      process.psp = cpu::Get(Reg::BX);
-      return;
-    case 0x51: case 0x62:
-      cpu::Set(Reg::BX, process.psp);
-      return;
+    case 0x4D: cpu::Set(Reg::AX, 0); return;
+    case 0x50: process.psp = cpu::Get(Reg::BX); return;
+    case 0x51:
+    case 0x62: cpu::Set(Reg::BX, process.psp); return;
     case 0x58:
       if (cpu::Low(Reg::AX) == 0x00) cpu::Set(Reg::AX, 0);
       return Succeed();

@@ -55,13 +55,15 @@ TEST(ProgramRun, StoppingTheMachineDuringTheGameRunsTheExitStepsAndDeletesTheFil
   const fs::path base = fs::temp_directory_path() / ("zul-program-stop-" + std::to_string(::getpid()));
   fs::remove_all(base);
   fs::create_directories(base / "cwd");
-  std::ofstream(base / "stop.zsim") << "wait 2s\nkey 7\nwait 300ms\nkey Enter\nuntil \"ZULWORM\" 5s\nwait 10s\n";
-  const test::SimToolRun run = test::RunSimTool("--max-time 6 --exe " + std::string(ZUL_BUILD_DIR) +
-                                                    "/data/content/region.bin --script " +
-                                                    (base / "stop.zsim").string(),
-                                                base / "out", base / "cwd");
+  std::ofstream(base / "stop.zsim")
+      << "wait 2s\nkey 7\nwait 300ms\nkey Enter\nuntil \"ZULWORM\" 5s\nwait 10s\n";
+  const test::SimToolRun run =
+      test::RunSimTool("--max-time 6 --exe " + std::string(ZUL_BUILD_DIR) +
+                           "/data/content/region.bin --script " + (base / "stop.zsim").string(),
+                       base / "out", base / "cwd");
   EXPECT_EQ(run.exit_code, 124) << run.output;
-  EXPECT_NE(run.final_text.find("Thank you for your interest in Zulander."), std::string::npos) << run.final_text;
+  EXPECT_NE(run.final_text.find("Thank you for your interest in Zulander."), std::string::npos)
+      << run.final_text;
   EXPECT_TRUE(fs::is_empty(base / "cwd")) << "zul-temp.exe is deleted";
   fs::remove_all(base);
 }

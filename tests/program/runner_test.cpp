@@ -100,8 +100,18 @@ TEST_F(Runner, AFailedCreateOrWriteRunsNothingAndLeavesNoFile) {
     const char* what;
     pc::Config config;
   } cases[] = {
-      {"read-only directory", [] { pc::Config c; c.read_only_dir = true; return c; }()},
-      {"full disk", [] { pc::Config c; c.disk_free_bytes = 4; return c; }()},
+      {"read-only directory",
+       [] {
+         pc::Config c;
+         c.read_only_dir = true;
+         return c;
+       }()},
+      {"full disk",
+       [] {
+         pc::Config c;
+         c.disk_free_bytes = 4;
+         return c;
+       }()},
   };
   for (const auto& c : cases) {
     test::SimPc machine(c.config);
