@@ -45,6 +45,7 @@ TEST_F(Child, EachServiceGroupPassesItsChecks) {
     const char* script;  // the keys it reads
   } cases[] = {
       {"console", "wait 200ms\nkey q\nwait 100ms\ntype \"hi\"\nkey Enter\n"},
+      {"keyboard", "wait 200ms\nkey k\n"},
       {"vectors", ""},
       {"memory", ""},
       {"files", ""},
