@@ -1,22 +1,23 @@
-// DOS files and memory on the host: handles over POSIX file descriptors, and
-// a first-fit pool of conventional memory of the configured size.
+// DOS files and memory: handles and error codes over the host's files, and a
+// first-fit pool of conventional memory of the configured size.
 #include "pc/dos.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <memory>
 
+#include "host/posix/host_files.h"
 #include "pc/devices.h"
 #include "pc/machine.h"
 
 namespace pc::dos {
 namespace {
 
-constexpr Handle kFirstHandle = 5;  // 0-4 are the standard devices
+namespace files = host::posix;
+
+constexpr Handle kFirstHandle = 5;     // 0-4 are the standard devices
+constexpr Handle kStandardHandles = 3;  // input, output, error: the host's 0-2
 
 struct DosState {
   std::map<Handle, int> files;      // DOS handle -> host descriptor
@@ -31,9 +32,17 @@ uint16_t ErrorOf(int host_errno) {
   switch (host_errno) {
     case ENOENT: return kFileNotFound;
     case ENOTDIR: return kPathNotFound;
-    case EACCES: case EPERM: case EROFS: case ELOOP: case EISDIR: return kAccessDenied;
+    case EACCES: case EPERM: case EROFS: case ELOOP: case EISDIR: case ETXTBSY: return kAccessDenied;
     default: return kReadFault;
   }
+}
+
+// Takes a host result (>= 0, or -errno): sets LastError and tells success.
+// A call that a stop signal interrupted ends the program here.
+bool Took(int64_t result) {
+  if (result == -EINTR) Spend(0);
+  dos.last_error = result < 0 ? ErrorOf(static_cast<int>(-result)) : 0;
+  return result >= 0;
 }
 
 template <typename T>
@@ -43,11 +52,10 @@ std::optional<T> Fail(uint16_t error) {
 }
 
 std::optional<Handle> Adopt(int fd) {
-  if (fd < 0) return Fail<Handle>(ErrorOf(errno));
+  if (!Took(fd)) return std::nullopt;
   Handle h = kFirstHandle;
   while (dos.files.count(h)) ++h;
   dos.files[h] = fd;
-  dos.last_error = 0;
   return h;
 }
 
@@ -60,14 +68,15 @@ int Descriptor(Handle h) {
 
 std::optional<Handle> Open(const std::string& path, Access access) {
   Spend(devices::kServiceCostNs);
-  const int flags = access == Access::Read ? O_RDONLY : access == Access::Write ? O_WRONLY : O_RDWR;
-  return Adopt(::open(path.c_str(), flags | O_CLOEXEC));
+  const auto host_access = access == Access::Read    ? files::FileAccess::Read
+                           : access == Access::Write ? files::FileAccess::Write
+                                                     : files::FileAccess::ReadWrite;
+  return Adopt(files::OpenFile(path, host_access));
 }
 
 std::optional<Handle> Create(const std::string& path) {
   Spend(devices::kServiceCostNs);
-  // Never follow a link planted in the file's place.
-  return Adopt(::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
+  return Adopt(files::CreateFile(path));
 }
 
 bool Close(Handle h) {
@@ -75,69 +84,49 @@ bool Close(Handle h) {
   const int fd = Descriptor(h);
   if (fd < 0) return Fail<bool>(kInvalidHandle).has_value();
   dos.files.erase(h);
-  dos.last_error = ::close(fd) == 0 ? 0 : ErrorOf(errno);
-  return dos.last_error == 0;
+  // The standard devices stay open on the host: only the handle goes.
+  return h < kStandardHandles ? Took(0) : Took(files::CloseFile(fd));
 }
 
 std::optional<uint16_t> Read(Handle h, void* buffer, uint16_t count) {
   Spend(devices::kServiceCostNs);
   const int fd = Descriptor(h);
   if (fd < 0) return Fail<uint16_t>(kInvalidHandle);
-  size_t done = 0;
-  while (done < count) {
-    const ssize_t n = ::read(fd, static_cast<uint8_t*>(buffer) + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return Fail<uint16_t>(ErrorOf(errno));
-    if (n == 0) break;
-    done += static_cast<size_t>(n);
-  }
-  dos.last_error = 0;
-  return static_cast<uint16_t>(done);
+  const int64_t n = files::ReadFile(fd, buffer, count);
+  if (!Took(n)) return std::nullopt;
+  return static_cast<uint16_t>(n);
 }
 
 std::optional<uint16_t> Write(Handle h, const void* buffer, uint16_t count) {
   Spend(devices::kServiceCostNs);
   const int fd = Descriptor(h);
   if (fd < 0) return Fail<uint16_t>(kInvalidHandle);
-  size_t done = 0;
-  while (done < count) {
-    const ssize_t n = ::write(fd, static_cast<const uint8_t*>(buffer) + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return Fail<uint16_t>(n < 0 ? ErrorOf(errno) : kReadFault);
-    done += static_cast<size_t>(n);
-  }
-  dos.last_error = 0;
-  return static_cast<uint16_t>(done);
+  const int64_t n = files::WriteFile(fd, buffer, count);
+  if (!Took(n)) return std::nullopt;
+  return static_cast<uint16_t>(n);
 }
 
-std::optional<uint32_t> Seek(Handle h, int32_t offset, Origin origin) {
+std::optional<int64_t> Seek(Handle h, int64_t offset, Origin origin) {
   Spend(devices::kServiceCostNs);
   const int fd = Descriptor(h);
-  if (fd < 0) return Fail<uint32_t>(kInvalidHandle);
-  const int whence = origin == Origin::Start ? SEEK_SET : origin == Origin::Current ? SEEK_CUR : SEEK_END;
-  const off_t at = ::lseek(fd, offset, whence);
-  if (at < 0 || at > 0xFFFFFFFF) return Fail<uint32_t>(at < 0 ? ErrorOf(errno) : kReadFault);
-  dos.last_error = 0;
-  return static_cast<uint32_t>(at);
+  if (fd < 0) return Fail<int64_t>(kInvalidHandle);
+  const auto from = origin == Origin::Start     ? files::SeekFrom::Start
+                    : origin == Origin::Current ? files::SeekFrom::Current
+                                                : files::SeekFrom::End;
+  const int64_t at = files::SeekFile(fd, offset, from);
+  if (!Took(at)) return std::nullopt;
+  return at;
 }
 
 bool Delete(const std::string& path) {
   Spend(devices::kServiceCostNs);
-  dos.last_error = ::unlink(path.c_str()) == 0 ? 0 : ErrorOf(errno);
-  return dos.last_error == 0;
+  return Took(files::DeleteFile(path));
 }
 
 bool SetAttributes(const std::string& path, uint16_t attributes) {
   Spend(devices::kServiceCostNs);
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    dos.last_error = ErrorOf(errno ? errno : EACCES);
-    return false;
-  }
   // Bit 0 is read-only; the other attributes have no host meaning.
-  const mode_t mode = (attributes & 1) ? (st.st_mode & ~static_cast<mode_t>(0222)) : (st.st_mode | S_IWUSR);
-  dos.last_error = ::chmod(path.c_str(), mode) == 0 ? 0 : ErrorOf(errno);
-  return dos.last_error == 0;
+  return Took(files::SetReadOnly(path, (attributes & 1) != 0));
 }
 
 uint16_t LastError() { return dos.last_error; }
@@ -176,8 +165,11 @@ const std::string& ProgramPath() { return CurrentConfig().program_path; }
 namespace pc::devices {
 
 void ResetDos() {
-  for (const auto& [handle, fd] : dos::dos.files) ::close(fd);
+  for (const auto& [handle, fd] : dos::dos.files) {
+    if (handle >= dos::kStandardHandles) host::posix::CloseFile(fd);
+  }
   dos::dos = dos::DosState{};
+  for (dos::Handle h = 0; h < dos::kStandardHandles; ++h) dos::dos.files[h] = h;
   dos::dos.pool_paragraphs = static_cast<uint32_t>(std::max(0, CurrentConfig().dos_memory_kb)) * 64;
   dos::dos.pool = std::make_unique<uint8_t[]>(size_t{dos::dos.pool_paragraphs} * 16 + 16);
 }

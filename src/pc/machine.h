@@ -14,7 +14,7 @@ struct Config {
   bool opl = true;                // an OPL2 answers at 388h/389h
   int cpu = 386;                  // processor class: 86, 286 or 386
   int dos_memory_kb = 560;        // free conventional memory
-  std::string program_path;       // the program's own file (argument 0)
+  std::string program_path;       // the program's own file
   std::string printer_path = "zulander-printer.txt";  // where LPT1 output goes
 };
 
@@ -55,7 +55,5 @@ uint32_t BiosTimerTicks();
 // The host asks the program to stop (a signal, the window closing): the next
 // host call ends the program with `exit_code`. Safe in a signal handler.
 void RequestStop(int exit_code);
-// SIGINT, SIGTERM and SIGHUP request a stop with 128 + the signal number.
-void InstallStopSignals();
 
 }  // namespace pc

@@ -32,7 +32,7 @@ TEST_F(DosFiles, WriteSeekReadRoundTrip) {
   const auto h = dos::Create(Path("f.bin"));
   ASSERT_TRUE(h);
   EXPECT_EQ(dos::Write(*h, "abcdef", 6), 6);
-  EXPECT_EQ(dos::Seek(*h, -4, dos::Origin::End), 2u);
+  EXPECT_EQ(dos::Seek(*h, -4, dos::Origin::End), 2);
   char buffer[8] = {};
   EXPECT_EQ(dos::Read(*h, buffer, 8), 4);   // a short read at the end of the file
   EXPECT_STREQ(buffer, "cdef");

@@ -23,6 +23,8 @@ MenuRecord Menu(uint8_t left, uint8_t right, uint8_t right_x, uint8_t right_widt
 const MenuRecord kTop = Menu(7, 7, 49, 28);      // two columns of 7
 const MenuRecord kSingle = Menu(8, 0, 42, 36);   // one column of 8
 const MenuRecord kUneven = Menu(5, 2, 49, 28);   // 5 left, 2 right
+const MenuRecord kFull = Menu(16, 16, 49, 28);   // as many as the tables hold
+const MenuRecord kTooMany = Menu(12, 21, 49, 28);  // one more: refused
 
 constexpr uint8_t kClick = 0xFF;   // marks a left click at (x, y) in driver units
 
@@ -65,6 +67,14 @@ const Case kCases[] = {
     {"uneven left 2", &kUneven, 2, 0, kScanLeft, 0, 6},
     {"uneven right 7", &kUneven, 7, 0, kScanRight, 0, 3},
     {"uneven pgup 7", &kUneven, 7, 0, kScanPgUp, 0, 6},
+    // A record's tables hold 32 items; a menu that counts more has none.
+    {"full end", &kFull, 1, 0, kScanEnd, 0, 32},
+    {"full up 1", &kFull, 1, 0, kScanUp, 0, 32},
+    {"too many end", &kTooMany, 1, 0, kScanEnd, 0, 1},
+    {"too many up 1", &kTooMany, 1, 0, kScanUp, 0, 1},
+    {"too many right", &kTooMany, 1, 0, kScanRight, 0, 1},
+    {"too many letter", &kTooMany, 1, 'W', 0, 0, 1},
+    {"too many click", &kTooMany, 1, kClick, X(50), Y(33), 0},
     // A single column.
     {"single pgup", &kSingle, 6, 0, kScanPgUp, 0, 1},
     {"single pgdn", &kSingle, 2, 0, kScanPgDn, 0, 8},

@@ -128,6 +128,16 @@ void SdlBackend::OpenWindow() {
     std::fprintf(stderr, "zulander: no display: %s\n", SDL_GetError());
     return;
   }
+  // SDL falls back to a driver that shows nothing; without a display the
+  // machine has no VGA, unless SDL_VIDEODRIVER asks for that driver.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+      !(asked && std::strstr(asked, driver))) {
+    std::fprintf(stderr, "zulander: no display\n");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return;
+  }
   // 4:3 at the largest of 1440x1080, 960x720, 720x540 that fits the desktop.
   int width = 720;
   SDL_Rect usable;
@@ -262,7 +272,7 @@ void SdlBackend::OnKey(const SDL_KeyboardEvent& key) {
     text = sdl::FirstCodePoint(next.text.text);
   }
   held_[code] = true;
-  const sdl::ScanCodes codes = sdl::MakeCodes(code);
+  const sdl::ScanCodes codes = sdl::MakeCodes(code, key.keysym.mod);
   // Auto-repeat sends the make code again, as the keyboard's typematic does.
   SendCodes(codes.bytes, codes.count,
             sdl::BiosChar(code, key.keysym.sym, key.keysym.mod, text));

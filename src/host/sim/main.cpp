@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "host/capture.h"
+#include "host/posix/host_files.h"
+#include "host/posix/host_signals.h"
+#include "host/sim/audition.h"
 #include "host/sim/sim_backend.h"
-#include "music/music.h"
 #include "pc/machine.h"
 #include "pc/opl2.h"
 #include "pc/runtime.h"
@@ -103,11 +105,12 @@ int Parse(int argc, char** argv, Options& o) {
 // What --rad plays: the body of a RAD version 1 file, after its header.
 std::vector<uint8_t> audition_body;
 int audition_seconds = 0;
-void Audition() { music::AuditionTune(audition_body, audition_seconds); }
+void Audition() { host::sim::AuditionTune(audition_body, audition_seconds); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  host::posix::OpenStandardDescriptors();
   Options o;
   if (const int problem = Parse(argc, argv, o)) return problem;
 
@@ -144,7 +147,7 @@ int main(int argc, char** argv) {
   }
 
   pc::Boot(o.config, backend);
-  pc::InstallStopSignals();
+  host::posix::InstallStopSignals(pc::RequestStop);
   if (!o.opl_log.empty() && !pc::Opl2OpenLog(o.opl_log)) return Usage(("cannot write " + o.opl_log).c_str());
   const int exit_code = pc::RunProgram(o.rad.empty() ? shell::Main : Audition);
 
