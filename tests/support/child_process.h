@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -32,7 +34,9 @@ class Child {
     int std_fds[3] = {kDevNull, kDevNull, kDevNull};  // or a descriptor to give
   };
 
-  Child(const std::vector<std::string>& args, const Options& options) {
+  // args[0] without a slash is looked up in PATH.
+  Child(std::vector<std::string> args, const Options& options) {
+    if (args[0].find('/') == std::string::npos) args[0] = InPath(args[0]);
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
     for (const std::string& change : options.env) {
@@ -112,6 +116,19 @@ class Child {
     std::ifstream in("/proc/" + std::to_string(pid_) + "/syscall");
     long number = -1;
     return in >> number ? number : -1;
+  }
+
+  // The program `name` in PATH, or `name` when none is found.
+  static std::string InPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    for (size_t at = 0; at <= dirs.size();) {
+      const size_t end = std::min(dirs.find(':', at), dirs.size());
+      const std::string candidate = dirs.substr(at, end - at) + "/" + name;
+      if (access(candidate.c_str(), X_OK) == 0) return candidate;
+      at = end + 1;
+    }
+    return name;
   }
 
  private:
