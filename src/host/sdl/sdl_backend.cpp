@@ -318,6 +318,9 @@ void SdlBackend::PresentIfChanged(int64_t machine_ns, bool force) {
   }
   SDL_UpdateTexture(texture_, nullptr, frame_.rgb.data(), frame_.width * 3);
   Draw();
+  // A capture holds the machine: its wall time is not time the machine lost,
+  // so the clock does not jump past the next captures after it.
+  const int64_t capture_start_ns = shot_due ? WallNs() : 0;
   while (shot_due && next_shot_ < shot_times_ns_.size() &&
          machine_ns >= shot_times_ns_[next_shot_]) {
     char name[32];
@@ -326,6 +329,7 @@ void SdlBackend::PresentIfChanged(int64_t machine_ns, bool force) {
     Capture(name);
     ++next_shot_;
   }
+  if (shot_due) wall_origin_ns_ += WallNs() - capture_start_ns;
   SDL_RenderPresent(renderer_);
 }
 
