@@ -88,7 +88,7 @@ TEST_F(HostBoundary, StopSignalsInterruptBlockingCallsAndASecondEndsAtOnce) {
   ASSERT_EQ(pipe(ready), 0);
   const pid_t pid = fork();
   if (pid == 0) {
-    host::posix::InstallStopSignals([](int) {});  // a program that goes on
+    host::posix::InstallStopSignals();  // and no stop handler: a program that goes on
     const int r = host::posix::OpenFile(fifo.string(), host::posix::FileAccess::Read);
     (void)!write(ready[1], &r, sizeof r);
     for (;;) pause();

@@ -14,8 +14,10 @@ namespace {
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 std::atomic<int> stop_signals{0};
+std::atomic<int> stop_exit_code{0};
 std::atomic<void (*)(int)> stop_handler{nullptr};
 static_assert(std::atomic<int>::is_always_lock_free);
+static_assert(std::atomic<void (*)(int)>::is_always_lock_free);
 
 sigset_t StopSet() {
   sigset_t set;
@@ -26,19 +28,15 @@ sigset_t StopSet() {
 
 void OnStopSignal(int signal) {
   if (stop_signals.fetch_add(1) > 0) _exit(128 + signal);
+  stop_exit_code.store(128 + signal);
   if (auto* on_stop = stop_handler.load()) on_stop(128 + signal);
 }
 
 }  // namespace
 
-void BlockStopSignals() {
-  const sigset_t set = StopSet();
-  pthread_sigmask(SIG_BLOCK, &set, nullptr);
-}
-
-void InstallStopSignals(void (*on_stop)(int exit_code)) {
+void InstallStopSignals() {
   stop_signals.store(0);
-  stop_handler.store(on_stop);
+  stop_exit_code.store(0);
   struct sigaction action {};
   action.sa_handler = OnStopSignal;
   action.sa_mask = StopSet();  // one handler at a time
@@ -51,6 +49,19 @@ void InstallStopSignals(void (*on_stop)(int exit_code)) {
   pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
+void SetStopHandler(void (*on_stop)(int exit_code)) {
+  const StopSignalsHeld held;
+  stop_handler.store(on_stop);
+  if (const int code = stop_exit_code.load(); code != 0 && on_stop) on_stop(code);
+}
+
 bool StopSignalArrived() { return stop_signals.load() > 0; }
+
+StopSignalsHeld::StopSignalsHeld() {
+  const sigset_t set = StopSet();
+  pthread_sigmask(SIG_BLOCK, &set, &previous_);
+}
+
+StopSignalsHeld::~StopSignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
 
 }  // namespace host::posix

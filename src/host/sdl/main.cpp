@@ -25,14 +25,13 @@ std::string OwnPath(const char* argv0) {
 int main(int /*argc*/, char** argv) {
   // Before anything opens a file: no file may become standard output.
   host::posix::OpenStandardDescriptors();
-  // SDL's threads start with the stop signals blocked, so that a signal
-  // reaches this thread and interrupts its blocking calls.
-  host::posix::BlockStopSignals();
+  host::posix::InstallStopSignals();
   pc::Config config;
   config.program_path = OwnPath(argv[0]);
   host::SdlBackend backend;
   pc::Boot(config, backend);
-  host::posix::InstallStopSignals(pc::RequestStop);
+  // A signal that came while SDL started is passed on here.
+  host::posix::SetStopHandler(pc::RequestStop);
   const int code = pc::RunProgram(shell::Main);
   backend.Finish();
   return code;

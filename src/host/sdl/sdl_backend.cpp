@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/posix/host_signals.h"
 #include "host/sdl/keymap.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
@@ -138,6 +139,8 @@ void SdlBackend::OpenWindow() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return;
   }
+  // The window, its renderer and the sound start threads of their own.
+  const posix::StopSignalsHeld held;
   // 4:3 at the largest of 1440x1080, 960x720, 720x540 that fits the desktop.
   int width = 720;
   SDL_Rect usable;
@@ -170,6 +173,7 @@ void SdlBackend::OpenWindow() {
 }
 
 void SdlBackend::OpenAudio() {
+  const posix::StopSignalsHeld held;  // the audio thread never takes them
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no sound is no error
   SDL_AudioSpec want{};
   want.freq = pc::kOplRateHz;

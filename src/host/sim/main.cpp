@@ -111,6 +111,7 @@ void Audition() { host::sim::AuditionTune(audition_body, audition_seconds); }
 
 int main(int argc, char** argv) {
   host::posix::OpenStandardDescriptors();
+  host::posix::InstallStopSignals();
   Options o;
   if (const int problem = Parse(argc, argv, o)) return problem;
 
@@ -147,7 +148,7 @@ int main(int argc, char** argv) {
   }
 
   pc::Boot(o.config, backend);
-  host::posix::InstallStopSignals(pc::RequestStop);
+  host::posix::SetStopHandler(pc::RequestStop);
   if (!o.opl_log.empty() && !pc::Opl2OpenLog(o.opl_log)) return Usage(("cannot write " + o.opl_log).c_str());
   const int exit_code = pc::RunProgram(o.rad.empty() ? shell::Main : Audition);
 
