@@ -58,7 +58,7 @@ class HostBoundary : public ::testing::Test {
     for (int fd : fds_) close(fd);
   }
 
-  // zulander with the given standard descriptors; sound off, and the leak
+  // How zulander is started: the given environment, sound off, and the leak
   // check off for the libraries SDL loads.
   static test::Child::Options Zulander(std::vector<std::string> env) {
     test::Child::Options options;
@@ -71,13 +71,6 @@ class HostBoundary : public ::testing::Test {
   fs::path dir_;
   std::vector<int> fds_;
 };
-
-// The system call `pid` waits in, or -1 while it runs.
-long BlockedIn(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
-  long number = -1;
-  return in >> number ? number : -1;
-}
 
 // A first stop signal interrupts a blocking open and asks for the stop; a
 // second ends the process at once, even when the program did not stop.
@@ -95,7 +88,7 @@ TEST_F(HostBoundary, StopSignalsInterruptBlockingCallsAndASecondEndsAtOnce) {
   }
   close(ready[1]);
   bool blocked = false;
-  for (int i = 0; i < 1000 && !blocked; ++i, usleep(10000)) blocked = BlockedIn(pid) == SYS_openat;
+  for (int i = 0; i < 1000 && !blocked; ++i, usleep(10000)) blocked = test::BlockedIn(pid) == SYS_openat;
   if (!blocked) kill(pid, SIGKILL);
   ASSERT_TRUE(blocked);
   kill(pid, SIGTERM);

@@ -23,6 +23,13 @@ extern char** environ;
 
 namespace test {
 
+// The system call process `pid` waits in (its number), or -1 while it runs.
+inline long BlockedIn(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  return in >> number ? number : -1;
+}
+
 class Child {
  public:
   static constexpr int kDevNull = -1;  // a standard descriptor on /dev/null
@@ -111,12 +118,7 @@ class Child {
     return Until([&] { return std::filesystem::exists(path); }, limit);
   }
 
-  // The system call the child waits in (its number), or -1 when it runs.
-  long BlockedIn() const {
-    std::ifstream in("/proc/" + std::to_string(pid_) + "/syscall");
-    long number = -1;
-    return in >> number ? number : -1;
-  }
+  long BlockedIn() const { return test::BlockedIn(pid_); }
 
   // The program `name` in PATH, or `name` when none is found.
   static std::string InPath(const std::string& name) {
