@@ -9,7 +9,7 @@
 
 #include "host/posix/host_files.h"
 #include "pc/devices.h"
-#include "pc/machine.h"
+#include "pc/clock.h"
 
 namespace pc::dos {
 namespace {

@@ -8,7 +8,7 @@
 #include "host/posix/host_output.h"
 #include "pc/devices.h"
 #include "pc/keyboard.h"
-#include "pc/machine.h"
+#include "pc/clock.h"
 #include "pc/video.h"
 
 namespace pc {

@@ -11,12 +11,14 @@
 #include <set>
 #include <vector>
 
-#include "shell/builtin_pages.h"
-#include "shell/content_store.h"
-#include "shell/content_tables.h"
+#include "ballot/ballot_page.h"
+#include "quiz/quiz_page.h"
+#include "shell/logo_page.h"
+#include "content/content_store.h"
+#include "content/content_tables.h"
+#include "content/menu_state.h"
 #include "pc/runtime.h"
-#include "shell/menu_state.h"
-#include "support/sim_machine.h"
+#include "support/sim_pc.h"
 
 namespace {
 
@@ -48,7 +50,7 @@ bool Blank(uint8_t ch) { return ch == 0 || ch == ' ' || ch == 255; }
 TEST_F(MagazineTest, EveryMenuAndItemReadsBackThroughTheContentStore) {
   pc::Config config;
   config.program_path = exe.string();
-  test::SimMachine m(config);
+  test::SimPc m(config);
   shell::OpenContent();
   ASSERT_EQ(shell::content.ContentBase, kExeBytes);
   ASSERT_EQ(static_cast<size_t>(shell::ContentLength), region.size());
@@ -183,7 +185,7 @@ TEST_F(MagazineTest, ADamagedOrCutRegionEndsTheProgramWithOneLine) {
         .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     pc::Config config;
     config.program_path = exe.string();
-    test::SimMachine m(config);
+    test::SimPc m(config);
     testing::internal::CaptureStderr();
     EXPECT_EQ(pc::RunProgram(shell::OpenContent), 0);
     const std::string error = testing::internal::GetCapturedStderr();
@@ -202,7 +204,7 @@ TEST_F(MagazineTest, AProgramFileBeyondFourGibibytesReadsItsRegion) {
   }
   pc::Config config;
   config.program_path = exe.string();
-  test::SimMachine m(config);
+  test::SimPc m(config);
   shell::OpenContent();
   EXPECT_EQ(shell::content.ContentBase, kBase);
   const shell::MenuRecord& top = shell::MenuTable[0];

@@ -6,7 +6,7 @@
 #include "host/posix/host_files.h"
 #include "host/posix/host_signals.h"
 #include "host/sdl/sdl_backend.h"
-#include "pc/machine.h"
+#include "pc/clock.h"
 #include "pc/runtime.h"
 #include "shell/main_program.h"
 

@@ -16,7 +16,7 @@
 #include "host/posix/host_signals.h"
 #include "host/sdl/keymap.h"
 #include "pc/keyboard.h"
-#include "pc/machine.h"
+#include "pc/clock.h"
 #include "pc/mouse.h"
 #include "pc/opl2.h"
 #include "pc/video.h"

@@ -4,7 +4,7 @@
 
 #include "music/engine.h"
 #include "music/music.h"
-#include "pc/machine.h"
+#include "pc/clock.h"
 #include "pc/runtime.h"
 
 namespace host::sim {

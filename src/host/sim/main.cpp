@@ -15,7 +15,7 @@
 #include "host/posix/host_signals.h"
 #include "host/sim/audition.h"
 #include "host/sim/sim_backend.h"
-#include "pc/machine.h"
+#include "pc/clock.h"
 #include "pc/opl2.h"
 #include "pc/runtime.h"
 #include "shell/main_program.h"

@@ -1,0 +1,48 @@
+// A fresh emulated PC on the sim back end, with the program's modules at
+// their start state, for tests that drive the emulated PC directly.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/sim/script.h"
+#include "host/sim/sim_backend.h"
+#include "machine/system.h"
+#include "music/engine.h"
+#include "pc/clock.h"
+#include "screen/mouse.h"
+#include "screen/screen.h"
+#include "content/content_store.h"
+#include "content/menu_state.h"
+
+namespace test {
+
+constexpr int64_t kMs = 1'000'000;
+constexpr int64_t kSecond = 1'000'000'000;
+
+class SimPc {
+ public:
+  explicit SimPc(pc::Config config = {}, int64_t max_time_ns = 600 * kSecond)
+      : backend(max_time_ns) {
+    screen::state = {};
+    screen::mouse = {};
+    machine::state = {};
+    music::state = {};
+    shell::menu = {};
+    shell::content = {};
+    pc::Boot(config, backend);
+  }
+
+  // Input from now on, in the sim's script language.
+  void Script(const std::string& text) {
+    std::string error;
+    auto commands = host::sim::ParseScript(text, error);
+    ASSERT_TRUE(commands) << error;
+    backend.SetScript(std::make_unique<host::sim::ScriptRunner>(std::move(*commands), "."));
+  }
+
+  host::sim::SimBackend backend;
+};
+
+}  // namespace test

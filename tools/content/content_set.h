@@ -1,0 +1,53 @@
+// A whole content set: the manifest that lists menus and items, the blocks
+// built from their sources, the tables that index them and the built-in
+// pages, with every rule the program relies on checked.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "diagnostics.h"
+#include "ballot/ballot_page.h"
+#include "quiz/quiz_page.h"
+#include "shell/logo_page.h"
+#include "content/content_tables.h"
+
+namespace content {
+
+constexpr int kClosingBytes = 64000 + 768;
+constexpr int kReadLimit = 64000;
+constexpr int kMaxPlainBytes = 32000;
+
+struct ContentSet {
+  std::vector<uint8_t> blocks;  // plain bytes of every block, from offset 0
+  std::array<shell::MenuRecord, shell::kMenuCount> menus{};
+  std::array<int32_t, shell::kSectionCount> section_offset{};
+  std::array<std::array<shell::DayEntry, shell::kDayEntries>, shell::kSectionCount> days{};
+  std::vector<uint8_t> logo_page;
+  std::vector<uint8_t> quiz_page;
+  quiz::QuizLayoutTable quiz_layout{};
+  std::vector<uint8_t> ballot_page;
+  ballot::BallotLayoutTable ballot_layout{};
+  std::vector<std::string> source_files;  // every file read, for the build's dependencies
+};
+
+// Named inputs ("$name" in the manifest) map to paths made by the build.
+using Inputs = std::map<std::string, std::string>;
+
+// Reads the manifest and everything it names. Returns false (with the errors
+// in diagnostics) when any source breaks a rule.
+bool BuildContentSet(const std::string& manifest_path, const Inputs& inputs, ContentSet& out,
+                     Diagnostics& diagnostics);
+
+// The region appended to the program: the blocks scrambled, then the closing
+// picture and palette as they are.
+std::vector<uint8_t> MakeRegion(const ContentSet& set, const std::vector<uint8_t>& closing);
+
+// C++ sources of the tables and of the built-in pages.
+std::string TablesSource(const ContentSet& set, const std::vector<uint8_t>& region);
+std::string PagesSource(const ContentSet& set);
+
+}  // namespace content
