@@ -1,12 +1,11 @@
 // The host boundary: stop signals, blocking calls, standard descriptors and
 // the program's own file, on the built programs as a user starts them.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>

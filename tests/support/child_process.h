@@ -48,7 +48,8 @@ class Child {
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
     for (const std::string& change : options.env) {
       const std::string name = change.substr(0, change.find('='));
-      std::erase_if(env, [&](const std::string& e) { return e.compare(0, name.size() + 1, name + "=") == 0; });
+      std::erase_if(env,
+                    [&](const std::string& e) { return e.compare(0, name.size() + 1, name + "=") == 0; });
       if (change.find('=') != std::string::npos) env.push_back(change);
     }
     std::vector<char*> argv, envp;

@@ -19,18 +19,14 @@ int Result(int r) { return r < 0 ? -errno : r; }
 
 int OpenRetrying(const std::string& path, int flags, mode_t mode = 0) {
   int fd;
-  do {
-    fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
-  } while (fd < 0 && Retry());
+  do { fd = ::open(path.c_str(), flags | O_CLOEXEC, mode); } while (fd < 0 && Retry());
   return Result(fd);
 }
 
 }  // namespace
 
 int OpenFile(const std::string& path, FileAccess access) {
-  const int flags = access == FileAccess::Read    ? O_RDONLY
-                    : access == FileAccess::Write ? O_WRONLY
-                                                  : O_RDWR;
+  const int flags = access == FileAccess::Read ? O_RDONLY : access == FileAccess::Write ? O_WRONLY : O_RDWR;
   return OpenRetrying(path, flags);
 }
 
