@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -25,6 +27,8 @@ struct DosState {
   std::unique_ptr<uint8_t[]> pool;
   uint32_t pool_paragraphs = 0;
   std::map<uint32_t, uint32_t> blocks;  // first paragraph -> paragraphs
+  int64_t bytes_written = 0;            // against the configured free space
+  uint32_t temp_serial = 0;
 };
 DosState dos;
 
@@ -64,6 +68,32 @@ int Descriptor(Handle h) {
   return it == dos.files.end() ? -1 : it->second;
 }
 
+bool Refuse(uint16_t error) {
+  dos.last_error = error;
+  return false;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const std::string parent = std::filesystem::path(path).parent_path().string();
+  return parent.empty() ? "." : parent;
+}
+
+// True when `directory` ("" is the current one) is the current directory and
+// the machine is configured with that directory read-only.
+bool ReadOnlyDirectory(const std::string& directory) {
+  return CurrentConfig().read_only_dir && files::IsCurrentDirectory(directory);
+}
+
+bool InReadOnlyDirectory(const std::string& path) { return ReadOnlyDirectory(DirectoryOf(path)); }
+
+// How many of `count` bytes still fit within the configured free space.
+size_t Fits(size_t count) {
+  const int64_t free_bytes = CurrentConfig().disk_free_bytes;
+  if (free_bytes < 0) return count;
+  const int64_t left = std::max<int64_t>(free_bytes - dos.bytes_written, 0);
+  return static_cast<size_t>(std::min<int64_t>(left, static_cast<int64_t>(count)));
+}
+
 }  // namespace
 
 std::optional<Handle> Open(const std::string& path, Access access) {
@@ -76,6 +106,8 @@ std::optional<Handle> Open(const std::string& path, Access access) {
 
 std::optional<Handle> Create(const std::string& path) {
   Spend(devices::kServiceCostNs);
+  // A read-only directory takes no new file; an existing one may be truncated.
+  if (InReadOnlyDirectory(path) && !files::Exists(path)) return Fail<Handle>(kAccessDenied);
   return Adopt(files::CreateFile(path));
 }
 
@@ -101,8 +133,11 @@ std::optional<uint16_t> Write(Handle h, const void* buffer, uint16_t count) {
   Spend(devices::kServiceCostNs);
   const int fd = Descriptor(h);
   if (fd < 0) return Fail<uint16_t>(kInvalidHandle);
-  const int64_t n = files::WriteFile(fd, buffer, count);
+  const size_t fits = Fits(count);
+  const int64_t n = files::WriteFile(fd, buffer, fits);
   if (!Took(n)) return std::nullopt;
+  dos.bytes_written += n;
+  if (static_cast<size_t>(n) < count) return Fail<uint16_t>(kDiskFull);
   return static_cast<uint16_t>(n);
 }
 
@@ -120,7 +155,36 @@ std::optional<int64_t> Seek(Handle h, int64_t offset, Origin origin) {
 
 bool Delete(const std::string& path) {
   Spend(devices::kServiceCostNs);
+  if (InReadOnlyDirectory(path)) return Refuse(kAccessDenied);
   return Took(files::DeleteFile(path));
+}
+
+std::optional<Handle> CreateTemp(const std::string& directory, std::string& path) {
+  Spend(devices::kServiceCostNs);
+  if (ReadOnlyDirectory(directory)) return Fail<Handle>(kAccessDenied);
+  const std::string prefix = directory.empty() ? "" : directory + "/";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char name[16];
+    const uint32_t serial = static_cast<uint32_t>(files::ProcessId()) * 7919u + dos.temp_serial++;
+    std::snprintf(name, sizeof name, "ZUL%05X.TMP", serial & 0xFFFFFu);
+    path = prefix + name;
+    const int fd = files::CreateNewFile(path);
+    if (fd != -EEXIST) return Adopt(fd);
+  }
+  return Fail<Handle>(kAccessDenied);
+}
+
+bool Commit(Handle h) {
+  Spend(devices::kServiceCostNs);
+  const int fd = Descriptor(h);
+  if (fd < 0) return Refuse(kInvalidHandle);
+  return Took(files::SyncFile(fd));
+}
+
+bool Replace(const std::string& from, const std::string& to) {
+  Spend(devices::kServiceCostNs);
+  if (InReadOnlyDirectory(from) || InReadOnlyDirectory(to)) return Refuse(kAccessDenied);
+  return Took(files::ReplaceFile(from, to));
 }
 
 bool SetAttributes(const std::string& path, uint16_t attributes) {

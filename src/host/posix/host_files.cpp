@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 
 #include "host/posix/host_signals.h"
 
@@ -32,6 +33,10 @@ int OpenFile(const std::string& path, FileAccess access) {
 
 int CreateFile(const std::string& path) {
   return OpenRetrying(path, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW, 0644);
+}
+
+int CreateNewFile(const std::string& path) {
+  return OpenRetrying(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
 }
 
 // Not retried: after EINTR the descriptor is already gone on Linux.
@@ -68,6 +73,39 @@ int64_t SeekFile(int fd, int64_t offset, SeekFrom from) {
 }
 
 int DeleteFile(const std::string& path) { return Result(::unlink(path.c_str())); }
+
+int SyncFile(int fd) { return Result(::fsync(fd)); }
+
+int ReplaceFile(const std::string& from, const std::string& to) {
+  struct stat st {};
+  if (::lstat(to.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0 || ::access(to.c_str(), W_OK) != 0) return -EACCES;
+    if (::chmod(from.c_str(), st.st_mode & 07777) != 0) return -errno;
+  } else if (errno != ENOENT) {
+    return -errno;
+  }
+  if (::rename(from.c_str(), to.c_str()) != 0) return -errno;
+  const std::string directory = std::filesystem::path(to).parent_path().string();
+  const int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+  return 0;
+}
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool IsCurrentDirectory(const std::string& directory) {
+  struct stat here {}, there {};
+  return ::stat(".", &here) == 0 && ::stat(directory.empty() ? "." : directory.c_str(), &there) == 0 &&
+         here.st_dev == there.st_dev && here.st_ino == there.st_ino;
+}
+
+int ProcessId() { return static_cast<int>(::getpid()); }
 
 int SetReadOnly(const std::string& path, bool read_only) {
   struct stat st {};
