@@ -31,7 +31,7 @@ uint16_t ErrorOf(int host_errno) {
   switch (host_errno) {
     case ENOENT: return kFileNotFound;
     case ENOTDIR: return kPathNotFound;
-    case EACCES: case EPERM: case EROFS: case ELOOP: case EISDIR: return kAccessDenied;
+    case EACCES: case EPERM: case EROFS: case ELOOP: case EISDIR: case ETXTBSY: return kAccessDenied;
     default: return kReadFault;
   }
 }
@@ -51,6 +51,14 @@ std::optional<Handle> Adopt(int fd) {
   return h;
 }
 
+// A running program's file cannot be written ("text file busy" on Linux).
+// The sim's program file is not running, so the rule is kept here too.
+bool IsProgramFile(const std::string& path) {
+  struct stat file {}, program {};
+  return ::stat(path.c_str(), &file) == 0 && ::stat(ProgramPath().c_str(), &program) == 0 &&
+         file.st_dev == program.st_dev && file.st_ino == program.st_ino;
+}
+
 int Descriptor(Handle h) {
   const auto it = dos.files.find(h);
   return it == dos.files.end() ? -1 : it->second;
@@ -60,12 +68,14 @@ int Descriptor(Handle h) {
 
 std::optional<Handle> Open(const std::string& path, Access access) {
   Spend(devices::kServiceCostNs);
+  if (access != Access::Read && IsProgramFile(path)) return Fail<Handle>(kAccessDenied);
   const int flags = access == Access::Read ? O_RDONLY : access == Access::Write ? O_WRONLY : O_RDWR;
   return Adopt(::open(path.c_str(), flags | O_CLOEXEC));
 }
 
 std::optional<Handle> Create(const std::string& path) {
   Spend(devices::kServiceCostNs);
+  if (IsProgramFile(path)) return Fail<Handle>(kAccessDenied);
   // Never follow a link planted in the file's place.
   return Adopt(::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
 }

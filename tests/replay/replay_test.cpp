@@ -29,6 +29,8 @@ struct Replay {
   const char* script;   // from the top of the tree
 };
 
+void PrintTo(const Replay& replay, std::ostream* out) { *out << replay.script; }
+
 const Replay kReplays[] = {
     {"menus", "tests/scripts/menus.zsim"},
     {"screenshots", "data/content/screenshots.zsim"},

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "host/capture.h"
+#include "pc/mouse.h"
+#include "pc/runtime.h"
 #include "pc/video.h"
 #include "screen/mouse.h"
 #include "shell_fixture.h"
@@ -161,6 +163,23 @@ TEST_F(Viewer, EscDuringAHomeOrEndScrollLeavesRightAfterTheScroll) {
     EXPECT_EQ(pc::CrtcRowScan(), 0);
     EXPECT_EQ(state.WindowTop, 0);
   }
+}
+
+TEST_F(Viewer, LeavingCentresTheMouseAndLeavesNoKeyBehind) {
+  ASSERT_EQ(pc::mouse::Reset(), 0xFFFF);
+  screen::mouse.MousePresent = 1;
+  pc::mouse::SetPosition(8, 16);
+  StartArticle(407);
+  // Keys typed during an End scroll, Esc last; more typed during the fade-out
+  // after the 6.2 s scroll: none reaches the menu behind the viewer.
+  pc_.Script("wait 100ms\ntype \"12\"\nkey Esc\nwait 6200ms\ntype \"345\"\n");
+  machine::state.HeldEnd = 1;
+  const bool stays = viewer::MainPass();
+  machine::state.HeldEnd = 0;
+  EXPECT_FALSE(stays);
+  EXPECT_FALSE(pc::KeyWaiting());
+  EXPECT_EQ(pc::mouse::PointerX(), 320);
+  EXPECT_EQ(pc::mouse::PointerY(), 100);
 }
 
 TEST_F(Viewer, LeftButtonLeavesAndRightButtonWinsWhenBothAreDown) {

@@ -74,7 +74,7 @@ int Parse(int argc, char** argv, Options& o) {
     const std::string arg = argv[i];
     const bool has_value = i + 1 < argc;
     const auto value = [&]() -> const char* { return argv[++i]; };
-    if (arg == "--no-vga") o.config.vga = false;
+    if (arg == "--no-vga") o.config.display_al = o.config.display_bl = 0;  // an older BIOS
     else if (arg == "--no-mouse") o.config.mouse = false;
     else if (arg == "--no-opl") o.config.opl = false;
     else if (!has_value) return Usage(("unknown option or missing value: " + arg).c_str());
