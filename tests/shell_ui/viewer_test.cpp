@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/capture.h"
+#include "pc/keyboard.h"
 #include "pc/mouse.h"
 #include "pc/runtime.h"
 #include "pc/video.h"
@@ -163,6 +164,20 @@ TEST_F(Viewer, EscDuringAHomeOrEndScrollLeavesRightAfterTheScroll) {
     EXPECT_EQ(pc::CrtcRowScan(), 0);
     EXPECT_EQ(state.WindowTop, 0);
   }
+}
+
+TEST_F(Viewer, KeysPilingUpDuringAScrollAreDiscarded) {
+  StartArticle(407);
+  // Three keys at once, as a busy machine sees them: the first counts.
+  for (const int scan : {0x02, 0x03, 0x04}) {
+    pc::QueueScanCode(uint8_t(scan), uint8_t('0' + scan - 1));
+    pc::QueueScanCode(uint8_t(scan | 0x80));
+  }
+  machine::state.HeldDown = 1;
+  EXPECT_TRUE(viewer::MainPass());
+  machine::state.HeldDown = 0;
+  EXPECT_EQ(state.KeyChar, '1');
+  EXPECT_FALSE(pc::KeyWaiting());
 }
 
 TEST_F(Viewer, LeavingCentresTheMouseAndLeavesNoKeyBehind) {
