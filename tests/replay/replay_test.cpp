@@ -169,7 +169,7 @@ TEST_P(ReplayTest, EveryShotMatchesTheStoredScreen) {
     const std::string text = ReadAll(out / (shot + ".txt"));
     const std::string state = ReadAll(out / (shot + ".bin"));
     EXPECT_TRUE(text == stored_text) << "shot " << shot << ": the text differs\n" << TextDiff(stored_text, text);
-    EXPECT_TRUE(state == stored_state) << "shot " << shot << ": the screen differs (replayed: " << (out / shot)
+    EXPECT_TRUE(state == stored_state) << "shot " << shot << ": the screen differs (replayed: " << (out / shot).string()
                                        << ".png)\n"
                                        << StateDiff(stored_state, state);
   }
