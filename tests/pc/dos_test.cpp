@@ -8,7 +8,7 @@
 #include <string>
 
 #include "pc/dos.h"
-#include "support/sim_machine.h"
+#include "support/sim_pc.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ class DosFiles : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string Path(const char* name) const { return (dir_ / name).string(); }
 
-  test::SimMachine pc_;
+  test::SimPc pc_;
   std::filesystem::path dir_;
 };
 
@@ -60,7 +60,7 @@ TEST_F(DosFiles, TheProgramsOwnFileCannotBeWritten) {
   std::filesystem::create_hard_link(Path("program"), Path("other-name"));
   pc::Config config;
   config.program_path = Path("program");
-  test::SimMachine pc(config);
+  test::SimPc pc(config);
   for (const char* name : {"program", "other-name"}) {
     EXPECT_FALSE(dos::Open(Path(name), dos::Access::Write)) << name;
     EXPECT_EQ(dos::LastError(), dos::kAccessDenied) << name;
@@ -79,7 +79,7 @@ TEST_F(DosFiles, TheProgramsOwnFileCannotBeWritten) {
 TEST(DosMemory, PoolOfTheConfiguredSize) {
   pc::Config config;
   config.dos_memory_kb = 160;
-  test::SimMachine pc(config);
+  test::SimPc pc(config);
   uint8_t* a = dos::Allocate(0x1000);
   uint8_t* b = dos::Allocate(0x1000);
   ASSERT_NE(a, nullptr);

@@ -5,7 +5,7 @@
 
 #include "machine/system.h"
 #include "pc/video.h"
-#include "support/sim_machine.h"
+#include "support/sim_pc.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ TEST(Fades, TakeTheirTicks) {
       {"FadeInPalette", screen::FadeInPalette, 2, 64, 45},                      // a level a frame
   };
   for (const auto& c : cases) {
-    test::SimMachine pc;
+    test::SimPc pc;
     machine::SystemStartup();
     screen::state.FadeLevel = c.from;
     screen::WaitVerticalRetrace();
@@ -74,7 +74,7 @@ TEST(Fades, TakeTheirTicks) {
 }
 
 TEST(ShowPaletteAt, ScalesWhatTheDacShowsAndKeepsCurrentPalette) {
-  test::SimMachine pc;
+  test::SimPc pc;
   screen::state.CurrentPalette = screen::TextPalette;
   screen::state.CurrentPalette[3 * 63] = 63;
   for (const int level : {64, 32, 2}) {
@@ -88,7 +88,7 @@ TEST(ShowPaletteAt, ScalesWhatTheDacShowsAndKeepsCurrentPalette) {
 }
 
 TEST(ShowPaletteAt, CostsOneFrame) {
-  test::SimMachine pc;
+  test::SimPc pc;
   screen::WaitVerticalRetrace();
   const int64_t from = pc::NowNs();
   screen::ShowPaletteAt(64);
@@ -109,7 +109,7 @@ TEST(TextPalette, HoldsTheSixtyFourColourSet) {
 }
 
 TEST(LoadFont, LoadsGlyphsUpTo254HidesCursorAndResetsScroll) {
-  test::SimMachine pc;
+  test::SimPc pc;
   screen::SetTextMode();
   screen::CursorOn();
   screen::SetScrollOrigin(1234, 7);
@@ -141,13 +141,13 @@ TEST(IsVga, FollowsTheDisplayCombination) {
     pc::Config config;
     config.display_al = c.al;
     config.display_bl = c.bl;
-    test::SimMachine pc(config);
+    test::SimPc pc(config);
     EXPECT_EQ(screen::IsVga(), c.vga) << std::hex << int{c.al} << " " << int{c.bl};
   }
 }
 
 TEST(PutText, WritesCellsAndLeavesTheCursorAfterTheText) {
-  test::SimMachine pc;
+  test::SimPc pc;
   screen::SetTextMode();
   screen::PutText(79, 30, 0x0C, "abc");
   const uint8_t* cell = screen::VideoMemory() + (29 * 80 + 78) * 2;

@@ -11,7 +11,7 @@
 #include "host/capture.h"
 #include "pc/mouse.h"
 #include "screen/mouse.h"
-#include "shell/builtin_pages.h"
+#include "shell/logo_page.h"
 #include "shell/item_actions.h"
 #include "shell_fixture.h"
 

@@ -7,8 +7,8 @@
 #include <limits>
 
 #include "host/capture.h"
+#include "pc/clock.h"
 #include "pc/keyboard.h"
-#include "pc/machine.h"
 #include "pc/mouse.h"
 
 namespace host::sim {
