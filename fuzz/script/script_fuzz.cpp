@@ -17,8 +17,10 @@ bool InRange(const host::sim::Command& c) {
   const auto& a = c.args;
   if (c.line < 1 || c.duration_ns < 0 || c.duration_ns > kMaxDurationNs) return false;
   if (c.verb == "key" || c.verb == "hold") return !a.empty() && host::sim::KeyByName(a[0]).has_value();
-  if (c.verb == "mouse" && a.at(0) == "move") return c.x >= -32767 && c.x <= 32767 && c.y >= -32767 && c.y <= 32767;
-  if (c.verb == "mouse") return (c.x == 0 && c.y == 0 && a.size() == 2) || (c.x >= 1 && c.x <= 80 && c.y >= 1 && c.y <= 25);
+  if (c.verb == "mouse" && a.at(0) == "move")
+    return c.x >= -32767 && c.x <= 32767 && c.y >= -32767 && c.y <= 32767;
+  if (c.verb == "mouse")
+    return (c.x == 0 && c.y == 0 && a.size() == 2) || (c.x >= 1 && c.x <= 80 && c.y >= 1 && c.y <= 25);
   return c.verb == "wait" || c.verb == "type" || c.verb == "until" || c.verb == "expect" ||
          c.verb == "expect-not" || c.verb == "shot";
 }

@@ -31,7 +31,12 @@ uint16_t ErrorOf(int host_errno) {
   switch (host_errno) {
     case ENOENT: return kFileNotFound;
     case ENOTDIR: return kPathNotFound;
-    case EACCES: case EPERM: case EROFS: case ELOOP: case EISDIR: case ETXTBSY: return kAccessDenied;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ELOOP:
+    case EISDIR:
+    case ETXTBSY: return kAccessDenied;
     default: return kReadFault;
   }
 }
@@ -54,7 +59,8 @@ std::optional<Handle> Adopt(int fd) {
 // A running program's file cannot be written ("text file busy" on Linux).
 // The sim's program file is not running, so the rule is kept here too.
 bool IsProgramFile(const std::string& path) {
-  struct stat file {}, program {};
+  struct stat file {
+  }, program{};
   return ::stat(path.c_str(), &file) == 0 && ::stat(ProgramPath().c_str(), &program) == 0 &&
          file.st_dev == program.st_dev && file.st_ino == program.st_ino;
 }

@@ -87,7 +87,7 @@ TEST(KeyboardHandler, PauseFreezesTickCountUntilAnOrdinaryKey) {
 struct PauseKey {
   const char* name;
   std::vector<uint8_t> make, brk;
-  bool ends_pause;   // its press is an ordinary key press
+  bool ends_pause;  // its press is an ordinary key press
 };
 
 machine::PauseFlags Feed(machine::PauseFlags p, const std::vector<uint8_t>& codes) {
@@ -98,14 +98,22 @@ machine::PauseFlags Feed(machine::PauseFlags p, const std::vector<uint8_t>& code
 TEST(PauseStep, OnlyAnOrdinaryKeyPressEndsThePause) {
   const std::vector<uint8_t> pause = {0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5};
   const PauseKey keys[] = {
-      {"Left Ctrl", {0x1D}, {0x9D}, false},       {"Right Ctrl", {0xE0, 0x1D}, {0xE0, 0x9D}, false},
-      {"Left Shift", {0x2A}, {0xAA}, false},      {"Right Shift", {0x36}, {0xB6}, false},
-      {"Left Alt", {0x38}, {0xB8}, false},        {"Right Alt", {0xE0, 0x38}, {0xE0, 0xB8}, false},
-      {"Caps Lock", {0x3A}, {0xBA}, false},       {"Num Lock", {0x45}, {0xC5}, false},
-      {"Scroll Lock", {0x46}, {0xC6}, false},     {"Enter", {0x1C}, {0x9C}, true},
-      {"Esc", {0x01}, {0x81}, true},              {"A", {0x1E}, {0x9E}, true},
-      {"Space", {0x39}, {0xB9}, true},            {"F12", {0x58}, {0xD8}, true},
-      {"Up", {0xE0, 0x48}, {0xE0, 0xC8}, true},   {"Keypad Enter", {0xE0, 0x1C}, {0xE0, 0x9C}, true},
+      {"Left Ctrl", {0x1D}, {0x9D}, false},
+      {"Right Ctrl", {0xE0, 0x1D}, {0xE0, 0x9D}, false},
+      {"Left Shift", {0x2A}, {0xAA}, false},
+      {"Right Shift", {0x36}, {0xB6}, false},
+      {"Left Alt", {0x38}, {0xB8}, false},
+      {"Right Alt", {0xE0, 0x38}, {0xE0, 0xB8}, false},
+      {"Caps Lock", {0x3A}, {0xBA}, false},
+      {"Num Lock", {0x45}, {0xC5}, false},
+      {"Scroll Lock", {0x46}, {0xC6}, false},
+      {"Enter", {0x1C}, {0x9C}, true},
+      {"Esc", {0x01}, {0x81}, true},
+      {"A", {0x1E}, {0x9E}, true},
+      {"Space", {0x39}, {0xB9}, true},
+      {"F12", {0x58}, {0xD8}, true},
+      {"Up", {0xE0, 0x48}, {0xE0, 0xC8}, true},
+      {"Keypad Enter", {0xE0, 0x1C}, {0xE0, 0x9C}, true},
   };
   const machine::PauseFlags paused{0, 0, 0, 1};
   for (const PauseKey& k : keys) {

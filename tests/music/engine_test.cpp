@@ -165,10 +165,11 @@ TEST_F(Engine, EveryRefreshBelowFullVolumeScalesAgain) {
 TEST_F(Engine, AMasterVolumeChangeReachesEveryChannel) {
   // A note at volume 48 on each of the nine channels; odd channels additive.
   std::string line = "00";
-  for (int ch = 0; ch < 9; ++ch) line += " | " + std::to_string(ch) + " C#4 0" + std::to_string(1 + ch % 2) + " C30";
+  for (int ch = 0; ch < 9; ++ch)
+    line += " | " + std::to_string(ch) + " C#4 0" + std::to_string(1 + ch % 2) + " C30";
   struct Case {
     uint8_t master;
-    int attenuation;   // 63 - (master * 48 >> 6), from attenuation 15 at full volume
+    int attenuation;  // 63 - (master * 48 >> 6), from attenuation 15 at full volume
   } cases[] = {{32, 39}, {0, 63}, {63, 16}};
   for (const Case& c : cases) {
     SCOPED_TRACE(int{c.master});
@@ -234,15 +235,16 @@ TEST_F(Engine, PatternBreakSkipsTheRestOfTheLine) {
 }
 
 TEST_F(Engine, PatternBreakToTheLastLineThenTheNextOrderEntry) {
-  Start(TuneText("pattern 0\n"
-                 "00 | 0 C#4 01 D3F\n"
-                 "pattern 1\n"
-                 "62 | 3 E-4 01 ---\n"
-                 "63 | 4 F-4 01 ---\n",
-                 2, "0 1"));
+  Start(
+      TuneText("pattern 0\n"
+               "00 | 0 C#4 01 D3F\n"
+               "pattern 1\n"
+               "62 | 3 E-4 01 ---\n"
+               "63 | 4 F-4 01 ---\n",
+               2, "0 1"));
   Tick();
   EXPECT_THAT(Tick(2), IsEmpty());
-  const Writes last = Tick();   // line 63 of pattern 1, and nothing before it
+  const Writes last = Tick();  // line 63 of pattern 1, and nothing before it
   EXPECT_TRUE(KeyOns(last, 3).empty());
   EXPECT_EQ(KeyOns(last, 4).size(), 1u);
   // The pattern is done after its last line: the order list wraps to

@@ -1,4 +1,6 @@
 // DOS files and memory on the host.
+#include "pc/dos.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,7 +9,6 @@
 #include <fstream>
 #include <string>
 
-#include "pc/dos.h"
 #include "support/sim_pc.h"
 
 namespace {

@@ -25,8 +25,8 @@ constexpr size_t kDacBytes = 768;
 constexpr int kMaxRowsShown = 3;
 
 struct Replay {
-  const char* name;     // the folder of its stored screens
-  const char* script;   // from the top of the tree
+  const char* name;    // the folder of its stored screens
+  const char* script;  // from the top of the tree
 };
 
 void PrintTo(const Replay& replay, std::ostream* out) { *out << replay.script; }
@@ -140,9 +140,9 @@ TEST_P(ReplayTest, EveryShotMatchesTheStoredScreen) {
   const fs::path stored = fs::path(ZUL_SOURCE_DIR) / "tests/replay" / replay.name;
   const fs::path out = fs::path(ZUL_BUILD_DIR) / "replay" / replay.name;
   fs::remove_all(out);
-  const test::SimToolRun run = test::RunSimTool(
-      "--max-time 120 --exe " + std::string(ZUL_BUILD_DIR) + "/data/content/region.bin --script " + script.string(),
-      out);
+  const test::SimToolRun run = test::RunSimTool("--max-time 120 --exe " + std::string(ZUL_BUILD_DIR) +
+                                                    "/data/content/region.bin --script " + script.string(),
+                                                out);
   ASSERT_EQ(run.exit_code, 0) << run.output;
   const std::vector<std::string> shots = ShotNames(ReadAll(script));
   ASSERT_FALSE(shots.empty());
@@ -165,13 +165,15 @@ TEST_P(ReplayTest, EveryShotMatchesTheStoredScreen) {
     expected_files.insert(shot + ".bin");
     const std::string stored_text = ReadAll(stored / (shot + ".txt"));
     const std::string stored_state = ReadAll(stored / (shot + ".bin"));
-    ASSERT_FALSE(stored_state.empty()) << "no stored screen " << (stored / shot) << ": record with ZUL_RECORD=1";
+    ASSERT_FALSE(stored_state.empty())
+        << "no stored screen " << (stored / shot) << ": record with ZUL_RECORD=1";
     const std::string text = ReadAll(out / (shot + ".txt"));
     const std::string state = ReadAll(out / (shot + ".bin"));
-    EXPECT_TRUE(text == stored_text) << "shot " << shot << ": the text differs\n" << TextDiff(stored_text, text);
-    EXPECT_TRUE(state == stored_state) << "shot " << shot << ": the screen differs (replayed: " << (out / shot).string()
-                                       << ".png)\n"
-                                       << StateDiff(stored_state, state);
+    EXPECT_TRUE(text == stored_text) << "shot " << shot << ": the text differs\n"
+                                     << TextDiff(stored_text, text);
+    EXPECT_TRUE(state == stored_state)
+        << "shot " << shot << ": the screen differs (replayed: " << (out / shot).string() << ".png)\n"
+        << StateDiff(stored_state, state);
   }
   for (const auto& entry : fs::directory_iterator(stored)) {
     const std::string file = entry.path().filename().string();

@@ -1,4 +1,6 @@
 // Whole runs of zulander-sim: the program's ends and the tool's own codes.
+#include "support/sim_tool.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -7,8 +9,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include "support/sim_tool.h"
 
 namespace {
 
@@ -96,13 +96,13 @@ TEST_F(SimTool, HoldingAKeyForAnyTimeTakesLittleMemory) {
   EXPECT_EQ(run.exit_code, 124) << run.output;
   rusage usage{};
   ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &usage), 0);
-  EXPECT_LT(usage.ru_maxrss, 200 * 1024) << "kB";   // 3 million repeats up front took 474 MB
+  EXPECT_LT(usage.ru_maxrss, 200 * 1024) << "kB";  // 3 million repeats up front took 474 MB
 }
 
 TEST_F(SimTool, RejectsBadOptions) {
   const std::string file = Write("file", "x");
-  for (const std::string& args : std::vector<std::string>{"--cpu 486", "--frob", "--dos-memory", "--max-time 0",
-                                                           "--out " + file + "/out"}) {
+  for (const std::string& args : std::vector<std::string>{"--cpu 486", "--frob", "--dos-memory",
+                                                          "--max-time 0", "--out " + file + "/out"}) {
     const test::SimToolRun run = Sim(args);
     EXPECT_EQ(run.exit_code, 2) << args << "\n" << run.output;
   }

@@ -141,7 +141,8 @@ int main(int argc, char** argv) {
   if (!o.out_dir.empty()) {
     std::error_code error;
     std::filesystem::create_directories(o.out_dir, error);
-    if (!std::filesystem::is_directory(o.out_dir, error)) return Usage(("cannot create " + o.out_dir).c_str());
+    if (!std::filesystem::is_directory(o.out_dir, error))
+      return Usage(("cannot create " + o.out_dir).c_str());
   }
   if (!o.wav.empty()) {
     auto wav = std::make_unique<host::WavWriter>();

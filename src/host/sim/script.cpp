@@ -14,7 +14,7 @@ namespace {
 constexpr int64_t kMs = 1'000'000;
 constexpr int64_t kDefaultUntilNs = 30'000 * kMs;
 constexpr double kMaxDurationS = 1e6;
-constexpr int kMaxMickeys = 32767;   // what the driver's 16-bit counters hold
+constexpr int kMaxMickeys = 32767;  // what the driver's 16-bit counters hold
 
 // Splits a line into words; "quoted text" is one word.
 std::optional<std::vector<std::string>> Words(const std::string& line) {
@@ -112,8 +112,7 @@ std::optional<int64_t> ParseDuration(const std::string& text) {
   const std::string number = text.substr(0, text.size() - (ms ? 2 : 1));
   // Digits with at most one point: no sign, exponent, hex, "inf" or "nan".
   if (number.find_first_not_of("0123456789.") != std::string::npos ||
-      number.find_first_of("0123456789") == std::string::npos ||
-      number.find('.') != number.rfind('.')) {
+      number.find_first_of("0123456789") == std::string::npos || number.find('.') != number.rfind('.')) {
     return std::nullopt;
   }
   const double value = std::strtod(number.c_str(), nullptr);

@@ -1,12 +1,11 @@
 // The sim's script run: input at exact machine times, checks of the
 // visible screen, and shots of the frame.
-#include "host/sim/script.h"
-
 #include <cstdio>
 #include <fstream>
 #include <limits>
 
 #include "host/capture.h"
+#include "host/sim/script.h"
 #include "pc/clock.h"
 #include "pc/keyboard.h"
 #include "pc/mouse.h"
@@ -75,7 +74,8 @@ void ScriptRunner::Fail(const Command& c, const std::string& message) {
 
 void ScriptRunner::ProgramEnded() {
   for (size_t i = next_; i < commands_.size() && !failed_; ++i) {
-    if (commands_[i].verb != "wait") Report(commands_[i], commands_[i].verb + ": the program has already ended");
+    if (commands_[i].verb != "wait")
+      Report(commands_[i], commands_[i].verb + ": the program has already ended");
   }
 }
 
@@ -115,7 +115,8 @@ bool ScriptRunner::Execute(const Command& c, int64_t now_ns) {
     pc::mouse::HostMove(c.x, c.y);
   } else if (c.verb == "mouse") {
     const int button = a[1] == "left" ? 0 : 1;
-    if (c.x > 0) pc::mouse::HostMoveTo(static_cast<uint16_t>((c.x - 1) * 8), static_cast<uint16_t>((c.y - 1) * 8));
+    if (c.x > 0)
+      pc::mouse::HostMoveTo(static_cast<uint16_t>((c.x - 1) * 8), static_cast<uint16_t>((c.y - 1) * 8));
     pc::mouse::HostButton(button, true);
     At(now_ns + kKeyPressNs, [button] { pc::mouse::HostButton(button, false); });
     resume_ns_ = now_ns + kKeyPressNs;
