@@ -13,6 +13,7 @@
 #include <string>
 #include <utility>
 
+#include "host/posix/host_output.h"
 #include "pc/bios_services.h"
 #include "pc/clock.h"
 #include "pc/devices.h"
@@ -305,7 +306,7 @@ void EndChild(uint8_t exit_code, uint8_t how) {
 void Unprovided(std::string_view call) {
   const std::string line = "Unsupported call: " + std::string(call);
   for (char c : line + "\r\n") Teletype(static_cast<uint8_t>(c));
-  std::fprintf(stderr, "zul-temp.exe: %s\n", line.c_str());
+  host::posix::WriteStandardError("zul-temp.exe: " + line + "\n");
   EndChild(0xFF, 0);
 }
 
