@@ -1,9 +1,11 @@
-// The item actions: sub-menus, back, and the articles shown in the viewer.
+// The item actions: sub-menus, back, the articles shown in the viewer and
+// the music menu.
 #include "shell/item_actions.h"
 
 #include <algorithm>
 
 #include "machine/system.h"
+#include "music/music_menu.h"
 #include "shell/builtin_pages.h"
 #include "shell/content_store.h"
 #include "shell/content_tables.h"
@@ -46,6 +48,9 @@ void DoItemAction() {
       ReadItemBlock(record, k);
       viewer::ViewArticle(buffer, size, nullptr);
       break;
+    case kKindMusic:
+      music::MusicMenu();
+      break;
     case kKindPlainArticle: {
       // A longer plain text would outgrow the buffer once widened.
       const int32_t n = std::clamp<int32_t>(size, 0, kMaxPlainArticleBytes);
@@ -67,9 +72,8 @@ void DoItemAction() {
       viewer::ViewArticle(LogoPage, kLogoPageBytes, nullptr);
       break;
     default:
-      // Music, the embedded program, the search across sections, the
-      // ballot and the quiz join here as they are built; kinds from 14 on
-      // do nothing.
+      // The embedded program, the search across sections, the ballot and
+      // the quiz join here as they are built; kinds from 14 on do nothing.
       break;
   }
 }

@@ -89,8 +89,12 @@ void WaitForInput() {
   }
 }
 
+// A button let go again before it was seen leaves no input, not the last
+// key once more.
 void ReadInput() {
   auto& mouse = screen::mouse;
+  menu.MenuKey = 0;
+  menu.MenuScan = 0;
   if (pc::KeyWaiting()) {
     menu.MenuKey = UpperCase(pc::GetKey());
     menu.MenuScan = menu.MenuKey == 0 ? pc::GetKey() : 0;

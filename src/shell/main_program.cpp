@@ -4,6 +4,7 @@
 #include "machine/system.h"
 #include "music/music.h"
 #include "pc/runtime.h"
+#include "screen/mouse.h"
 #include "screen/screen.h"
 #include "shell/content_store.h"
 #include "shell/main_menu.h"
@@ -18,6 +19,7 @@ void CheckProcessor() {
 }
 
 void Main() {
+  screen::MouseInit();
   machine::SystemStartup();
   CheckProcessor();
   OpenContent();
