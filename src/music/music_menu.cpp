@@ -178,7 +178,7 @@ void WaitForInput() {
   MusicMenuState& m = music_menu;
   auto& mouse = screen::mouse;
   do {
-    m.TitleCells = ComposeTitle();
+    m.TitleCells = ComposeTitle(TuneTable[state.CurrentTune].TuneTitle);
     for (int k = 0; k < kTitleCells; ++k) {
       if (m.TitleCells[size_t(k)] == m.ShownTitleCells[size_t(k)]) continue;
       uint8_t* cell = Cell(kTitleColumn + k, kTitleRow);
@@ -249,10 +249,9 @@ void DrawRotateSwitch() {
   }
 }
 
-TitleField ComposeTitle() {
+TitleField ComposeTitle(const uint8_t* title) {
   TitleField cells;
   cells.fill(uint16_t(0x0800 | kBarEmpty));
-  const uint8_t* title = TuneTable[state.CurrentTune].TuneTitle;
   const int length = std::min<int>(title[0], kTitleCells);
   const int first = (kTitleCells - length) / 2;
   for (int k = 0; k < length; ++k) cells[size_t(first + k)] = uint16_t(0x0700 | title[1 + k]);

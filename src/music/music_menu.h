@@ -45,8 +45,8 @@ void MusicMenu();
 void SetCellAttributes(int column, int row, int n, uint8_t attribute);
 void DrawVolumeBar();
 void DrawRotateSwitch();
-// The title of CurrentTune, centred in FAh cells.
-TitleField ComposeTitle();
+// A tune's title (a length byte, then its characters) centred in FAh cells.
+TitleField ComposeTitle(const uint8_t* title);
 // A left press on an item selects it and asks for its Enter action.
 void MusicMenuHitTest();
 
