@@ -76,7 +76,7 @@ void MouseInput::BeginFrame(SDL_Window* window, SDL_Renderer* renderer) {
   // The program put the pointer somewhere (the centre, after an article):
   // the host pointer goes there too, while it is over our window.
   const int x = pc::mouse::PointerX(), y = pc::mouse::PointerY();
-  if (placed_x_ >= 0 && (x != placed_x_ || y != placed_y_) && SDL_GetMouseFocus() == window) {
+  if (window && placed_x_ >= 0 && (x != placed_x_ || y != placed_y_) && SDL_GetMouseFocus() == window) {
     float scale = 1;
     const SDL_FPoint p = FromVirtual(Picture(window, renderer, scale), x, y);
     SDL_WarpMouseInWindow(window, int(std::lround(p.x / scale)), int(std::lround(p.y / scale)));
