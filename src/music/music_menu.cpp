@@ -10,6 +10,7 @@
 #include "music/music.h"
 #include "music/tune_table.h"
 #include "pc/runtime.h"
+#include "pc/scan_codes.h"
 #include "screen/mouse.h"
 #include "screen/screen.h"
 
@@ -17,21 +18,21 @@ namespace music {
 namespace {
 
 constexpr uint8_t kEnter = 13, kEsc = 27;
-constexpr uint8_t kScanUp = 0x48, kScanPgUp = 0x49, kScanLeft = 0x4B;
-constexpr uint8_t kScanRight = 0x4D, kScanDown = 0x50, kScanPgDn = 0x51;
 constexpr uint8_t kHighlight = 0x3F;
 constexpr uint16_t kLowestVolume = 34, kFullVolume = 64;
 
 enum class Action { Left, Right, Enter };
 enum Item : uint8_t { kVolume = 1, kTrack = 2, kRotate = 3, kBack = 4 };
 
+using screen::TextScreen;
+
 // Drawing MusicScreen from its layout.
 struct ScreenPen {
-  TextScreen cells{};
+  TextScreen page{};
   constexpr void Put(int column, int row, uint8_t attribute, uint8_t c) {
-    const int at = ((row - 1) * 80 + column - 1) * 2;
-    cells[size_t(at)] = c;
-    cells[size_t(at + 1)] = attribute;
+    const auto at = size_t(TextScreen::CellOffset(column, row));
+    page.cells[at] = c;
+    page.cells[at + 1] = attribute;
   }
   constexpr void Repeat(int column, int last, int row, uint8_t attribute, uint8_t c) {
     for (int x = column; x <= last; ++x) Put(x, row, attribute, c);
@@ -48,7 +49,7 @@ struct ScreenPen {
 
 constexpr TextScreen DrawMusicScreen() {
   ScreenPen pen;
-  for (int i = 0; i < 2000; ++i) pen.cells[size_t(2 * i + 1)] = 0x07;
+  for (int i = 0; i < TextScreen::kCells; ++i) pen.page.cells[size_t(2 * i + 1)] = 0x07;
   pen.Put(24, 6, 0x08, 0xD5);
   pen.Repeat(25, 34, 6, 0x08, 0xCD);
   pen.Text(35, 6, 0x08, "[ ");
@@ -83,12 +84,10 @@ constexpr TextScreen DrawMusicScreen() {
   pen.Text(56, kTitleRow, 0x07, "]");
   pen.Rule(19, 0xD3, 0xC4, 0xBD);
   pen.Rule(20, 0xD3, 0xC4, 0xBD);
-  return pen.cells;
+  return pen.page;
 }
 
-uint8_t* Cell(int column, int row) {
-  return screen::VideoMemory() + ((row - 1) * 80 + column - 1) * 2;
-}
+uint8_t* Cell(int column, int row) { return screen::VideoMemory() + TextScreen::CellOffset(column, row); }
 
 void PutCells(int column, int row, uint8_t attribute, std::string_view text) {
   uint8_t* cell = Cell(column, row);
@@ -162,12 +161,12 @@ void HandleKey() {
   }
   if (m.KeyChar != 0) return;   // Enter acts after the highlight moved; Esc leaves
   switch (m.KeyScan) {
-    case kScanUp: m.RequestedItem = uint8_t((m.RequestedItem + kMusicItems - 2) % kMusicItems + 1); break;
-    case kScanDown: m.RequestedItem = uint8_t(m.RequestedItem % kMusicItems + 1); break;
-    case kScanPgUp: m.RequestedItem = 1; break;
-    case kScanPgDn: m.RequestedItem = kMusicItems; break;
-    case kScanLeft: DoItemAction(m.SelectedItem, Action::Left); break;
-    case kScanRight: DoItemAction(m.SelectedItem, Action::Right); break;
+    case pc::kScanUp: m.RequestedItem = uint8_t((m.RequestedItem + kMusicItems - 2) % kMusicItems + 1); break;
+    case pc::kScanDown: m.RequestedItem = uint8_t(m.RequestedItem % kMusicItems + 1); break;
+    case pc::kScanPgUp: m.RequestedItem = 1; break;
+    case pc::kScanPgDn: m.RequestedItem = kMusicItems; break;
+    case pc::kScanLeft: DoItemAction(m.SelectedItem, Action::Left); break;
+    case pc::kScanRight: DoItemAction(m.SelectedItem, Action::Right); break;
     default: break;
   }
 }
@@ -276,7 +275,7 @@ void MusicMenu() {
   m.SelectedItem = m.RequestedItem = 1;
   screen::MouseClear();
   screen::BlackPalette();
-  std::memcpy(screen::VideoMemory(), MusicScreen.data(), MusicScreen.size());
+  std::memcpy(screen::VideoMemory(), MusicScreen.cells.data(), TextScreen::kBytes);
   screen::state.CurrentPalette = screen::TextPalette;
   screen::state.FadeStep = 2;
   m.ShownTitleCells = {};
@@ -291,8 +290,9 @@ void MusicMenu() {
     TakeInput();
     HandleKey();
     if (m.RequestedItem != m.SelectedItem) {
-      const int offset = ((MusicMenuTop + m.SelectedItem - 2) * 80 + MusicMenuLeft - 1) * 2;
-      std::memcpy(screen::VideoMemory() + offset, MusicScreen.data() + offset, MusicHighlightWidth * 2);
+      const int offset = TextScreen::CellOffset(MusicMenuLeft, MusicMenuTop + m.SelectedItem - 1);
+      std::memcpy(screen::VideoMemory() + offset, MusicScreen.cells.data() + offset,
+                  MusicHighlightWidth * TextScreen::kCellBytes);
       m.SelectedItem = m.RequestedItem;
     }
     if (m.KeyChar == kEnter) DoItemAction(m.SelectedItem, Action::Enter);

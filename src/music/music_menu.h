@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "screen/text_screen.h"
+
 namespace music {
 
 // 1-based rows and columns of the text screen.
@@ -23,8 +25,7 @@ constexpr int kTitleCells = 29;
 // Volume bar characters.
 constexpr uint8_t kBarEmpty = 0xFA, kBarHalf = 0xDD, kBarFull = 0xDB;
 
-using TextScreen = std::array<uint8_t, 4000>;
-extern const TextScreen MusicScreen;
+extern const screen::TextScreen MusicScreen;
 
 // A title field cell: character in the low byte, attribute in the high.
 using TitleField = std::array<uint16_t, kTitleCells>;

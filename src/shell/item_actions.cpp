@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "machine/system.h"
+#include "content/content_store.h"
+#include "content/content_tables.h"
 #include "music/music_menu.h"
-#include "shell/builtin_pages.h"
-#include "shell/content_store.h"
-#include "shell/content_tables.h"
+#include "shell/logo_page.h"
 #include "shell/main_menu.h"
 #include "viewer/viewer.h"
 

@@ -6,7 +6,7 @@
 #include "pc/runtime.h"
 #include "screen/mouse.h"
 #include "screen/screen.h"
-#include "shell/content_store.h"
+#include "content/content_store.h"
 #include "shell/main_menu.h"
 
 namespace shell {

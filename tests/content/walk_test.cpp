@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/content_tables.h"
+#include "content/content_tables.h"
 #include "support/content_markers.h"
 #include "support/sim_tool.h"
 

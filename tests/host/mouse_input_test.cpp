@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "pc/machine.h"
+#include "pc/clock.h"
 #include "pc/mouse.h"
 #include "screen/mouse.h"
-#include "support/sim_machine.h"
+#include "support/sim_pc.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ SDL_Event Button(Uint32 type, Uint8 button) {
 }
 
 TEST(MouseInput, WheelNotchesAreFortyEightMickeysEightAFrame) {
-  test::SimMachine pc;
+  test::SimPc pc;
   screen::MouseInit();
   host::sdl::MouseInput input;
   ASSERT_TRUE(input.OnEvent(Wheel(-1), nullptr, nullptr));   // towards the reader: down
@@ -89,7 +89,7 @@ TEST(MouseInput, WheelNotchesAreFortyEightMickeysEightAFrame) {
 }
 
 TEST(MouseInput, AClickWithinOneFrameReleasesInTheNext) {
-  test::SimMachine pc;
+  test::SimPc pc;
   screen::MouseInit();
   host::sdl::MouseInput input;
   input.BeginFrame(nullptr, nullptr);

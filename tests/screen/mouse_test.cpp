@@ -6,10 +6,10 @@
 
 #include <vector>
 
-#include "pc/machine.h"
+#include "pc/clock.h"
 #include "pc/mouse.h"
 #include "pc/runtime.h"
-#include "support/sim_machine.h"
+#include "support/sim_pc.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ TEST(MouseEventHandler, FlagsAndSums) {
   for (const HandlerCase& c : cases) {
     pc::Config config;
     config.mouse = c.driver;
-    test::SimMachine pc(config);
+    test::SimPc pc(config);
     screen::MouseInit();
     screen::mouse.MouseMoved = 0;   // MouseInit's, for the first menu
     if (*c.script) pc.Script(c.script);
@@ -62,7 +62,7 @@ TEST(MouseEventHandler, FlagsAndSums) {
 }
 
 TEST(MouseServices, ShowAndHideCallTheDriverOncePerChange) {
-  test::SimMachine pc;
+  test::SimPc pc;
   screen::MouseInit();
   ASSERT_EQ(screen::mouse.MousePresent, 1);
   EXPECT_EQ(screen::mouse.MouseMoved, 1) << "the first menu shows the pointer";
@@ -83,7 +83,7 @@ TEST(MouseServices, ShowAndHideCallTheDriverOncePerChange) {
 }
 
 TEST(MouseServices, ShutdownResetsTheDriverThenRunsTheStepsBeforeIt) {
-  test::SimMachine pc;
+  test::SimPc pc;
   static bool pointer_at_earlier_step = true;
   pc::SetExitStep([] {
     pc::SetExitStep(nullptr);
@@ -103,7 +103,7 @@ TEST(MouseServices, ShutdownResetsTheDriverThenRunsTheStepsBeforeIt) {
 TEST(MouseServices, WithoutADriverNothingIsCalledAndNoStepRegistered) {
   pc::Config config;
   config.mouse = false;
-  test::SimMachine pc(config);
+  test::SimPc pc(config);
   screen::MouseInit();
   EXPECT_EQ(screen::mouse.MousePresent, 0);
   EXPECT_EQ(pc::CurrentExitStep(), nullptr);

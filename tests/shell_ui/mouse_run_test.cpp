@@ -11,7 +11,7 @@
 
 #include "host/capture.h"
 #include "music/tune_table.h"
-#include "shell/content_tables.h"
+#include "content/content_tables.h"
 #include "shell/item_actions.h"
 #include "support/content_markers.h"
 #include "support/sim_tool.h"

@@ -148,8 +148,8 @@ TEST_F(MusicMenu, ScreenAtEntryIsMusicScreenWithTheSettingsDrawn) {
   fs::remove_all(dir);
   ASSERT_EQ(shot.size(), 4000u);
 
-  const auto at = [](int column, int row) { return size_t(((row - 1) * 80 + column - 1) * 2); };
-  music::TextScreen expect = music::MusicScreen;
+  const auto at = [](int column, int row) { return size_t(screen::TextScreen::CellOffset(column, row)); };
+  auto expect = music::MusicScreen.cells;
   for (int i = 0; i < 16; ++i) expect[at(40 + i, 11)] = music::kBarFull;   // volume 64
   const char* rotate = "OFF/on";
   for (int i = 0; i < 6; ++i) {

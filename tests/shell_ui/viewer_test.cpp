@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/capture.h"
+#include "pc/scan_codes.h"
 #include "pc/video.h"
 #include "screen/mouse.h"
 #include "shell_fixture.h"
@@ -192,7 +193,7 @@ TEST_F(Viewer, MusicMenuOverTheViewThenTheSameViewAgain) {
   const auto before = host::VisibleCells();
   const uint16_t start = pc::CrtcStartCell();
   pc_.Script("wait 1s\nkey Esc\n");
-  state.KeyScan = viewer::kScanF1;
+  state.KeyScan = pc::kScanF1;
   const int64_t from = pc::NowNs();
   EXPECT_TRUE(viewer::MainPass());
   EXPECT_GT(pc::NowNs() - from, kSecond) << "the music menu waited for Esc";
