@@ -175,7 +175,6 @@ void HandleKey() {
 // button; the title is brought up to date at least once per input.
 void WaitForInput() {
   MusicMenuState& m = music_menu;
-  auto& mouse = screen::mouse;
   do {
     m.TitleCells = ComposeTitle(TuneTable[state.CurrentTune].TuneTitle);
     for (int k = 0; k < kTitleCells; ++k) {
@@ -185,15 +184,12 @@ void WaitForInput() {
       cell[1] = uint8_t(m.TitleCells[size_t(k)] >> 8);
       m.ShownTitleCells[size_t(k)] = m.TitleCells[size_t(k)];
     }
-    if (mouse.MouseMoved) {
-      screen::MouseShow();
-      mouse.MouseMoved = 0;
-    }
+    screen::ShowPointerIfMoved();
     if (m.ShownLevel < 64) {
       m.ShownLevel = screen::state.FadeLevel;
       screen::ShowPaletteAt(m.ShownLevel);
     }
-  } while (!pc::KeyWaiting() && !mouse.LeftButtonDown && !mouse.RightButtonDown);
+  } while (!screen::MenuInputWaiting());
 }
 
 // A key waiting comes first; the buttons then wait for the next pass. A
@@ -201,7 +197,6 @@ void WaitForInput() {
 // once more.
 void TakeInput() {
   MusicMenuState& m = music_menu;
-  auto& mouse = screen::mouse;
   m.KeyChar = 0;
   m.KeyScan = 0;
   if (pc::KeyWaiting()) {
@@ -209,17 +204,7 @@ void TakeInput() {
     m.KeyScan = m.KeyChar == 0 ? pc::GetKey() : 0;
     return;
   }
-  if (mouse.LeftButtonDown) {
-    MusicMenuHitTest();
-    mouse.LeftButtonDown = 0;
-    mouse.MouseMoved = 1;
-  }
-  if (mouse.RightButtonDown) {
-    m.KeyChar = kEsc;
-    m.KeyScan = 0;
-    mouse.RightButtonDown = 0;
-    mouse.MouseMoved = 1;
-  }
+  screen::TakeMenuClicks(MusicMenuHitTest, m.KeyChar, m.KeyScan);
 }
 
 }  // namespace

@@ -71,4 +71,26 @@ void MouseCentre() {
   if (mouse.MousePresent) pc::mouse::SetPosition(kCentreX, kCentreY);
 }
 
+void ShowPointerIfMoved() {
+  if (!mouse.MouseMoved) return;
+  MouseShow();
+  mouse.MouseMoved = 0;
+}
+
+bool MenuInputWaiting() { return pc::KeyWaiting() || mouse.LeftButtonDown || mouse.RightButtonDown; }
+
+void TakeMenuClicks(void (*hit_test)(), uint8_t& key, uint8_t& scan) {
+  if (mouse.LeftButtonDown) {
+    hit_test();
+    mouse.LeftButtonDown = 0;
+    mouse.MouseMoved = 1;
+  }
+  if (mouse.RightButtonDown) {
+    key = 27;
+    scan = 0;
+    mouse.RightButtonDown = 0;
+    mouse.MouseMoved = 1;
+  }
+}
+
 }  // namespace screen

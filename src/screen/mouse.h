@@ -38,4 +38,13 @@ void MouseHide();
 void MouseClear();
 void MouseCentre();
 
+// A menu's idle pass: the pointer shows again once the mouse moved.
+void ShowPointerIfMoved();
+// A key waits, or a button's flag is set.
+bool MenuInputWaiting();
+// The menus' clicks, taken when no key waits: a left click is hit-tested at
+// its press position by `hit_test`, a right click stands for Esc (`key` 27,
+// `scan` 0); each brings the pointer back on the next idle pass.
+void TakeMenuClicks(void (*hit_test)(), uint8_t& key, uint8_t& scan);
+
 }  // namespace screen
