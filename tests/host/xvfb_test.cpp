@@ -107,11 +107,17 @@ class XvfbTest : public ::testing::Test {
       _exit(127);
     }
     close(fds[1]);
+    // The number comes in more than one write: read up to its line end. The
+    // pipe stays open while the server runs, which dies when a write to it
+    // fails.
+    display_pipe_ = fds[0];
+    std::string number;
     pollfd p = {fds[0], POLLIN, 0};
-    char buf[32] = {};
-    if (poll(&p, 1, 15000) == 1 && read(fds[0], buf, sizeof buf - 1) > 0)
-      display_ = std::string(":").append(std::to_string(std::atoi(buf)));
-    close(fds[0]);
+    char c = 0;
+    while (number.find('\n') == std::string::npos && poll(&p, 1, 15000) == 1 && read(fds[0], &c, 1) == 1)
+      number += c;
+    if (number.find('\n') != std::string::npos)
+      display_ = std::string(":").append(std::to_string(std::atoi(number.c_str())));
   }
 
   static void TearDownTestSuite() {
@@ -119,6 +125,7 @@ class XvfbTest : public ::testing::Test {
       kill(xvfb_, SIGTERM);
       waitpid(xvfb_, nullptr, 0);
     }
+    if (display_pipe_ >= 0) close(display_pipe_);
   }
 
   void SetUp() override {
@@ -147,11 +154,13 @@ class XvfbTest : public ::testing::Test {
   }
 
   static pid_t xvfb_;
+  static int display_pipe_;
   static std::string display_;
   fs::path dir_;
 };
 
 pid_t XvfbTest::xvfb_ = -1;
+int XvfbTest::display_pipe_ = -1;
 std::string XvfbTest::display_;
 
 // The window holds the frame scaled into its largest centred 4:3 rectangle,
