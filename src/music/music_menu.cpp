@@ -99,7 +99,7 @@ void PutCells(int column, int row, uint8_t attribute, std::string_view text) {
 
 void TurnMusicOff() {
   state.MusicVolume = 0;
-  state.MusicOff = true;   // before the chip is silenced: the tick keeps off it
+  state.MusicOff = true;  // before the chip is silenced: the tick keeps off it
   SilenceChip();
 }
 
@@ -138,9 +138,7 @@ void DoItemAction(uint8_t item, Action action) {
         VolumeUp();
       }
       break;
-    case kTrack:
-      StepTune(action == Action::Left ? kTuneCount - 1 : 1);
-      break;
+    case kTrack: StepTune(action == Action::Left ? kTuneCount - 1 : 1); break;
     case kRotate:
       state.RotateMusic = !state.RotateMusic;
       DrawRotateSwitch();
@@ -148,8 +146,7 @@ void DoItemAction(uint8_t item, Action action) {
     case kBack:
       if (action == Action::Enter) music_menu.KeyChar = kEsc;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -159,7 +156,7 @@ void HandleKey() {
     m.RequestedItem = uint8_t(m.KeyChar - '0');
     return;
   }
-  if (m.KeyChar != 0) return;   // Enter acts after the highlight moved; Esc leaves
+  if (m.KeyChar != 0) return;  // Enter acts after the highlight moved; Esc leaves
   switch (m.KeyScan) {
     case pc::kScanUp: m.RequestedItem = uint8_t((m.RequestedItem + kMusicItems - 2) % kMusicItems + 1); break;
     case pc::kScanDown: m.RequestedItem = uint8_t(m.RequestedItem % kMusicItems + 1); break;

@@ -10,16 +10,16 @@
 namespace music {
 
 // 1-based rows and columns of the text screen.
-constexpr int MusicMenuTop = 11;          // row of item 1; items 1-4 are rows 11-14
+constexpr int MusicMenuTop = 11;  // row of item 1; items 1-4 are rows 11-14
 constexpr int MusicMenuLeft = 26;
 constexpr int MusicHighlightWidth = 5;
 constexpr int kMusicItems = 4;
 constexpr int kVolumeBarRow = MusicMenuTop;
-constexpr int kVolumeBarColumn = 40;      // 16 cells
+constexpr int kVolumeBarColumn = 40;  // 16 cells
 constexpr int kRotateSwitchRow = 13;
-constexpr int kRotateSwitchColumn = 46;   // 6 cells
+constexpr int kRotateSwitchColumn = 46;  // 6 cells
 constexpr int kTitleRow = 17;
-constexpr int kTitleColumn = 27;          // 29 cells
+constexpr int kTitleColumn = 27;  // 29 cells
 constexpr int kTitleCells = 29;
 
 // Volume bar characters.
@@ -36,8 +36,8 @@ struct MusicMenuState {
   uint8_t KeyChar = 0;
   uint8_t KeyScan = 0;
   TitleField TitleCells{};
-  TitleField ShownTitleCells{};   // what the title field shows now
-  uint8_t ShownLevel = 2;         // the palette level the menu showed last
+  TitleField ShownTitleCells{};  // what the title field shows now
+  uint8_t ShownLevel = 2;        // the palette level the menu showed last
 };
 inline MusicMenuState music_menu;
 

@@ -17,7 +17,7 @@ struct MouseState {
   uint16_t LeftPressY = 0;
   uint8_t MouseMoved = 0;
   int16_t MouseMotionY = 0;
-  uint16_t LastMickeyY = 0;   // the driver's vertical counter at the last movement
+  uint16_t LastMickeyY = 0;  // the driver's vertical counter at the last movement
 };
 inline MouseState mouse;
 

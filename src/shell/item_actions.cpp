@@ -61,9 +61,7 @@ void DoItemAction() {
       ReadItemBlock(record, k);
       viewer::ViewArticle(buffer, size, nullptr);
       break;
-    case kKindMusic:
-      music::MusicMenu();
-      break;
+    case kKindMusic: music::MusicMenu(); break;
     case kKindPlainArticle: {
       // A longer plain text would outgrow the buffer once widened.
       const int32_t n = std::clamp<int32_t>(size, 0, kMaxPlainArticleBytes);

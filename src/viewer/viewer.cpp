@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "content/content_store.h"
 #include "machine/system.h"
 #include "music/music_menu.h"
 #include "pc/runtime.h"
 #include "pc/scan_codes.h"
 #include "screen/mouse.h"
 #include "screen/screen.h"
-#include "content/content_store.h"
 
 namespace viewer {
 

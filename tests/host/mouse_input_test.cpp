@@ -22,14 +22,14 @@ TEST(MouseInput, WindowPointsMapThroughTheLetterbox) {
     int x, y;
     bool inside;
   } cases[] = {
-      {960, 720, 480, 360, 320, 100, true},    // the middle: column 41, row 13
+      {960, 720, 480, 360, 320, 100, true},  // the middle: column 41, row 13
       {960, 720, 0, 0, 0, 0, true},
       {960, 720, 959.9f, 719.9f, 639, 199, true},
-      {960, 720, 1.5f, 3.6f, 1, 1, true},      // 1.5 pixels a unit across, 3.6 down
-      {1280, 720, 160, 0, 0, 0, true},         // bars of 160 pixels left and right
-      {1280, 720, 100, 10, 0, 2, false},       // on the bar: at the picture's edge
+      {960, 720, 1.5f, 3.6f, 1, 1, true},  // 1.5 pixels a unit across, 3.6 down
+      {1280, 720, 160, 0, 0, 0, true},     // bars of 160 pixels left and right
+      {1280, 720, 100, 10, 0, 2, false},   // on the bar: at the picture's edge
       {1280, 720, 1200, 719, 639, 199, false},
-      {960, 1000, 480, 140 + 360, 320, 100, true},   // bars above and below
+      {960, 1000, 480, 140 + 360, 320, 100, true},  // bars above and below
   };
   for (const auto& c : cases) {
     const auto p = ToVirtual(PictureRect(c.out_w, c.out_h), c.px, c.py);
@@ -47,10 +47,10 @@ TEST(MouseInput, WindowPointsMapThroughTheLetterbox) {
 
 TEST(MouseInput, OneMickeyPerPictureLineDown) {
   host::sdl::MickeyCounter counter;
-  const SDL_Rect picture = PictureRect(960, 720);   // 1.8 pixels a picture line
+  const SDL_Rect picture = PictureRect(960, 720);  // 1.8 pixels a picture line
   EXPECT_EQ(counter.Add(picture, 0, 720), std::make_pair(0, 400));
   EXPECT_EQ(counter.Add(picture, 0, 0.9f), std::make_pair(0, 0));
-  EXPECT_EQ(counter.Add(picture, 0, 0.9f), std::make_pair(0, 1));   // the fractions add up
+  EXPECT_EQ(counter.Add(picture, 0, 0.9f), std::make_pair(0, 1));  // the fractions add up
   EXPECT_EQ(counter.Add(picture, 960, -1.8f), std::make_pair(640, -1));
 }
 
@@ -73,7 +73,7 @@ TEST(MouseInput, WheelNotchesAreFortyEightMickeysEightAFrame) {
   test::SimPc pc;
   screen::MouseInit();
   host::sdl::MouseInput input;
-  ASSERT_TRUE(input.OnEvent(Wheel(-1), nullptr, nullptr));   // towards the reader: down
+  ASSERT_TRUE(input.OnEvent(Wheel(-1), nullptr, nullptr));  // towards the reader: down
   std::vector<int> sums;
   for (int frame = 0; frame < 8; ++frame) {
     input.BeginFrame(nullptr, nullptr);

@@ -1,13 +1,12 @@
 // The real `zulander` on a private X server: its window shows the program's
 // screen, and a stop request ends it through its exit steps.
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <png.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <array>
@@ -367,8 +366,8 @@ TEST_F(XvfbTest, MouseOpensItemsScrollsWithTheWheelAndShowsTheCellPointer) {
   const auto to_cell = [&](int column, int row) {
     const int x = static_cast<int>((column - 0.5) * width / 80);
     const int y = static_cast<int>((row - 0.5) * height / 25);
-    return xdotool("search --sync --onlyvisible --name Zulander mousemove --window %1 " + std::to_string(x) + " " +
-                   std::to_string(y));
+    return xdotool("search --sync --onlyvisible --name Zulander mousemove --window %1 " + std::to_string(x) +
+                   " " + std::to_string(y));
   };
   bool ok = WaitFor(dir_ / "at-2500.txt", 120s);
   if (ok) {
@@ -412,7 +411,8 @@ TEST_F(XvfbTest, MouseOpensItemsScrollsWithTheWheelAndShowsTheCellPointer) {
   // Two notches of 48 mickeys move the article up by pixel lines: 96 when
   // the viewer keeps up with the wheel, at least the 17 that the viewer's cap
   // on a large motion leaves.
-  const int shift = UpwardShift(ReadPng(dir_ / "at-12500-frame.png"), ReadPng(dir_ / "at-15000-frame.png"), 120);
+  const int shift =
+      UpwardShift(ReadPng(dir_ / "at-12500-frame.png"), ReadPng(dir_ / "at-15000-frame.png"), 120);
   EXPECT_GE(shift, 17);
   EXPECT_LE(shift, 96);
 }

@@ -18,8 +18,8 @@ using test::kMs;
 struct HandlerCase {
   const char* what;
   bool driver;
-  const char* script;                       // input through the driver
-  std::vector<pc::mouse::Event> calls;      // or the handler called as the driver calls it
+  const char* script;                   // input through the driver
+  std::vector<pc::mouse::Event> calls;  // or the handler called as the driver calls it
   int64_t run_ms;
   uint8_t left, right;
   uint16_t press_x, press_y;
@@ -27,25 +27,31 @@ struct HandlerCase {
   int16_t motion;
 };
 
+// The registers of one driver call: the event mask and the vertical counter.
+pc::mouse::Event Call(uint16_t mask, int16_t counter_y = 0) {
+  pc::mouse::Event e{};
+  e.mask = mask;
+  e.mickeys_y = counter_y;
+  return e;
+}
+
 TEST(MouseEventHandler, FlagsAndSums) {
-  using E = pc::mouse::Event;
   const HandlerCase cases[] = {
       // From the centre (320, 100) up to the cell's corner: 4 units, 8 mickeys.
-      {"left press at column 41, row 13, still held", true, "mouse click left 41 13", {}, 20, 1, 0, 320, 96, 1, -8},
+      {"left press at 41,13, held", true, "mouse click left 41 13", {}, 20, 1, 0, 320, 96, 1, -8},
       {"left press, then its release", true, "mouse click left 41 13", {}, 60, 0, 0, 320, 96, 1, -8},
       {"right press held", true, "mouse click right", {}, 20, 0, 1, 0, 0, 0, 0},
-      {"5 mickeys down, then 8 up", true, "mouse move 0 5\nmouse move 0 -8", {}, 10, 0, 0, 0, 0, 1, -3},
-      {"press and release in one call", true, "", {E{0x06, 0, 0, 0, 0, 0}, E{0x18, 0, 0, 0, 0, 0}}, 0, 0, 0, 0, 0, 0, 0},
-      {"raw counts from the driver: differences of the counter", true, "",
-       {E{0x01, 0, 0, 0, 0, -5}, E{0x01, 0, 0, 0, 0, 3}}, 0, 0, 0, 0, 0, 1, 3},
-      {"no driver: nothing arrives", false, "mouse click left 41 13\nmouse move 0 5", {}, 20, 0, 0, 0, 0, 0, 0},
+      {"5 mickeys down, 8 up", true, "mouse move 0 5\nmouse move 0 -8", {}, 10, 0, 0, 0, 0, 1, -3},
+      {"press and release in one call", true, "", {Call(0x06), Call(0x18)}, 0, 0, 0, 0, 0, 0, 0},
+      {"differences of the raw counter", true, "", {Call(0x01, -5), Call(0x01, 3)}, 0, 0, 0, 0, 0, 1, 3},
+      {"no driver", false, "mouse click left 41 13\nmouse move 0 5", {}, 20, 0, 0, 0, 0, 0, 0},
   };
   for (const HandlerCase& c : cases) {
     pc::Config config;
     config.mouse = c.driver;
     test::SimPc pc(config);
     screen::MouseInit();
-    screen::mouse.MouseMoved = 0;   // MouseInit's, for the first menu
+    screen::mouse.MouseMoved = 0;  // MouseInit's, for the first menu
     if (*c.script) pc.Script(c.script);
     pc::AdvanceTo(pc::NowNs() + c.run_ms * kMs);
     for (const pc::mouse::Event& e : c.calls) screen::MouseEventHandler(e);
@@ -71,7 +77,7 @@ TEST(MouseServices, ShowAndHideCallTheDriverOncePerChange) {
   screen::MouseShow();
   EXPECT_TRUE(pc::mouse::PointerVisible());
   screen::MouseHide();
-  screen::MouseHide();   // hides once: one show brings it back
+  screen::MouseHide();  // hides once: one show brings it back
   EXPECT_FALSE(pc::mouse::PointerVisible());
   screen::MouseShow();
   EXPECT_TRUE(pc::mouse::PointerVisible());

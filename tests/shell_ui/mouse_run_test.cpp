@@ -9,9 +9,9 @@
 #include <sstream>
 #include <string>
 
+#include "content/content_tables.h"
 #include "host/capture.h"
 #include "music/tune_table.h"
-#include "content/content_tables.h"
 #include "shell/item_actions.h"
 #include "support/content_markers.h"
 #include "support/sim_tool.h"
@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int32_t kLongestArticleBytes = 65120;   // 407 lines
+constexpr int32_t kLongestArticleBytes = 65120;  // 407 lines
 
 std::string Utf8(const uint8_t* cp437, size_t n) {
   std::string s;
@@ -80,7 +80,7 @@ TEST(SimRun, TheWholeMagazineByMouseAlone) {
   ASSERT_FALSE(top_text.empty() || sub_text.empty() || end_text.empty());
 
   std::ostringstream script;
-  script << "wait 3s\nmouse click left\n"   // past the title; no item at the centre
+  script << "wait 3s\nmouse click left\n"  // past the title; no item at the centre
          << "until \"" << top_text << "\" 20s\n"
          << ClickItem(top, sub) << "until \"" << sub_text << "\" 10s\n"
          << ClickItem(r, article) << "until \"Press F1 for options\" 10s\nexpect-not \"" << end_text << "\"\n"

@@ -27,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::kMs;
 
-constexpr int64_t kInputNs = 40 * kMs;   // a key or a click, pressed and released
+constexpr int64_t kInputNs = 40 * kMs;  // a key or a click, pressed and released
 constexpr int64_t kSettleNs = 2000 * kMs;
 
 // "Left*15 Enter click:30,12 rclick" as script lines; returns how many inputs.
@@ -76,7 +76,7 @@ struct Case {
   uint8_t tune;
   bool rotate;
   uint8_t selected;
-  uint8_t lit;   // the item under the highlight; 0 when a click left at once
+  uint8_t lit;  // the item under the highlight; 0 when a click left at once
   bool leaves_by_itself;
 };
 
@@ -150,13 +150,13 @@ TEST_F(MusicMenu, ScreenAtEntryIsMusicScreenWithTheSettingsDrawn) {
 
   const auto at = [](int column, int row) { return size_t(screen::TextScreen::CellOffset(column, row)); };
   auto expect = music::MusicScreen.cells;
-  for (int i = 0; i < 16; ++i) expect[at(40 + i, 11)] = music::kBarFull;   // volume 64
+  for (int i = 0; i < 16; ++i) expect[at(40 + i, 11)] = music::kBarFull;  // volume 64
   const char* rotate = "OFF/on";
   for (int i = 0; i < 6; ++i) {
     expect[at(46 + i, 13)] = uint8_t(rotate[i]);
     expect[at(46 + i, 13) + 1] = i < 3 ? 0x0F : 0x07;
   }
-  for (int i = 0; i < 5; ++i) expect[at(26 + i, 11) + 1] = 0x3F;           // item 1 highlighted
+  for (int i = 0; i < 5; ++i) expect[at(26 + i, 11) + 1] = 0x3F;  // item 1 highlighted
   const music::TitleField title = music::ComposeTitle(music::TuneTable[4].TuneTitle);
   for (int k = 0; k < music::kTitleCells; ++k) {
     expect[at(27 + k, 17)] = uint8_t(title[size_t(k)]);
@@ -164,8 +164,8 @@ TEST_F(MusicMenu, ScreenAtEntryIsMusicScreenWithTheSettingsDrawn) {
   }
   for (size_t i = 0; i < 4000; i += 2) {
     ASSERT_TRUE(shot[i] == expect[i] && shot[i + 1] == expect[i + 1])
-        << "column " << (i / 2) % 80 + 1 << ", row " << i / 160 + 1 << ": " << int{shot[i]} << "/" << int{shot[i + 1]}
-        << " instead of " << int{expect[i]} << "/" << int{expect[i + 1]};
+        << "column " << (i / 2) % 80 + 1 << ", row " << i / 160 + 1 << ": " << int{shot[i]} << "/"
+        << int{shot[i + 1]} << " instead of " << int{expect[i]} << "/" << int{expect[i + 1]};
   }
 
   // Landmarks of the layout: frame corners, the OPTIONS band, the item
@@ -174,10 +174,11 @@ TEST_F(MusicMenu, ScreenAtEntryIsMusicScreenWithTheSettingsDrawn) {
     int column, row;
     uint8_t c, attribute;
   } landmarks[] = {
-      {24, 6, 0xD5, 0x08}, {58, 6, 0xB8, 0x08}, {35, 6, '[', 0x08}, {38, 6, 'O', 0x3F}, {46, 6, ' ', 0x0F},
-      {47, 6, ']', 0x08}, {24, 7, 0xD6, 0x08}, {58, 18, 0xBA, 0x08}, {27, 9, 'U', 0x07}, {55, 9, 's', 0x07},
-      {28, 12, '2', 0x03}, {29, 14, 0xF0, 0x08}, {39, 11, '[', 0x07}, {56, 11, ']', 0x07}, {45, 13, '[', 0x07},
-      {52, 13, ']', 0x07}, {32, 14, 'B', 0x07}, {36, 16, 'N', 0x07}, {26, 17, '[', 0x07}, {56, 17, ']', 0x07},
+      {24, 6, 0xD5, 0x08},  {58, 6, 0xB8, 0x08},  {35, 6, '[', 0x08},  {38, 6, 'O', 0x3F},
+      {46, 6, ' ', 0x0F},   {47, 6, ']', 0x08},   {24, 7, 0xD6, 0x08}, {58, 18, 0xBA, 0x08},
+      {27, 9, 'U', 0x07},   {55, 9, 's', 0x07},   {28, 12, '2', 0x03}, {29, 14, 0xF0, 0x08},
+      {39, 11, '[', 0x07},  {56, 11, ']', 0x07},  {45, 13, '[', 0x07}, {52, 13, ']', 0x07},
+      {32, 14, 'B', 0x07},  {36, 16, 'N', 0x07},  {26, 17, '[', 0x07}, {56, 17, ']', 0x07},
       {24, 19, 0xD3, 0x08}, {58, 20, 0xBD, 0x08},
   };
   for (const auto& l : landmarks) {
@@ -189,7 +190,7 @@ TEST_F(MusicMenu, ScreenAtEntryIsMusicScreenWithTheSettingsDrawn) {
 TEST(MusicMenuTitle, CentredInTheFieldOfTwentyNineCells) {
   const struct {
     int length;
-    int first;   // cell of the first character
+    int first;  // cell of the first character
   } cases[] = {{28, 0}, {23, 3}, {29, 0}, {1, 14}, {0, 29}};
   for (const auto& c : cases) {
     uint8_t title[30] = {uint8_t(c.length)};
@@ -232,12 +233,12 @@ TEST(SimRun, TheChipIsQuietWhileTheMusicIsOff) {
                                   << "until \"Now playing\" 10s\nwait 2s\n"
                                   << "key Enter\nwait 3s\nkey Enter\nwait 2s\n"
                                   << "key Esc\nuntil \"" << top_text << "\" 10s\nkey Esc\nwait 3s\n";
-  const test::SimToolRun run = test::RunSimTool("--max-time 60 --exe " + test::kRegion + " --opl-log " +
-                                                    (dir / "opl.log").string() + " --script " +
-                                                    (dir / "off.zsim").string(),
-                                                dir / "out");
+  const test::SimToolRun run =
+      test::RunSimTool("--max-time 60 --exe " + test::kRegion + " --opl-log " + (dir / "opl.log").string() +
+                           " --script " + (dir / "off.zsim").string(),
+                       dir / "out");
   std::ifstream log(dir / "opl.log");
-  std::vector<std::pair<uint64_t, int>> writes;   // tick, register
+  std::vector<std::pair<uint64_t, int>> writes;  // tick, register
   for (std::string line; std::getline(log, line);) {
     writes.emplace_back(std::stoull(line.substr(0, line.find(',')), nullptr, 16),
                         std::stoi(line.substr(line.find(',') + 1), nullptr, 16));

@@ -187,7 +187,7 @@ TEST_F(Viewer, LeftButtonLeavesAndRightButtonWinsWhenBothAreDown) {
 
 TEST_F(Viewer, MusicMenuOverTheViewThenTheSameViewAgain) {
   StartArticle(407);
-  state.ViewCell = 150 * 80;   // in the second hundred, from the file
+  state.ViewCell = 150 * 80;  // in the second hundred, from the file
   state.RowScan = 7;
   viewer::ShowView(state.RowScan, state.ViewCell);
   const auto before = host::VisibleCells();

@@ -42,7 +42,7 @@ SDL_FPoint FromVirtual(const SDL_Rect& picture, int x, int y) {
 std::pair<int, int> MickeyCounter::Add(const SDL_Rect& picture, float dx_px, float dy_px) {
   const float mx = rest_x_ + dx_px * kVirtualWidth / float(picture.w);
   const float my = rest_y_ + dy_px * kPictureLines / float(picture.h);
-  const int dx = int(mx), dy = int(my);   // towards zero; the rest carries
+  const int dx = int(mx), dy = int(my);  // towards zero; the rest carries
   rest_x_ = mx - float(dx);
   rest_y_ = my - float(dy);
   return {dx, dy};
@@ -121,8 +121,7 @@ bool MouseInput::OnEvent(const SDL_Event& e, SDL_Window* window, SDL_Renderer* r
       wheel_mickeys_ -= notches * kWheelNotchMickeys;
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

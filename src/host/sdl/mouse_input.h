@@ -53,10 +53,10 @@ class MouseInput {
   SDL_Rect Picture(SDL_Window* window, SDL_Renderer* renderer, float& scale) const;
 
   MickeyCounter mickeys_;
-  int wheel_mickeys_ = 0;          // still to feed
-  uint8_t pressed_this_frame_ = 0; // bit 0 left, bit 1 right
+  int wheel_mickeys_ = 0;           // still to feed
+  uint8_t pressed_this_frame_ = 0;  // bit 0 left, bit 1 right
   uint8_t deferred_release_ = 0;
-  int placed_x_ = -1, placed_y_ = -1;   // where the host last put the pointer
+  int placed_x_ = -1, placed_y_ = -1;  // where the host last put the pointer
 };
 
 }  // namespace host::sdl

@@ -202,9 +202,7 @@ void SdlBackend::PumpEvents() {
         pc::RequestStop(0);
         break;
       case SDL_KEYDOWN:
-      case SDL_KEYUP:
-        OnKey(e.key);
-        break;
+      case SDL_KEYUP: OnKey(e.key); break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAllKeys();
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
