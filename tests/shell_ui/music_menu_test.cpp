@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -146,7 +147,10 @@ TEST_F(MusicMenu, ScreenAtEntryIsMusicScreenWithTheSettingsDrawn) {
   std::ifstream in(dir / "entry.bin", std::ios::binary);
   const std::vector<uint8_t> shot{std::istreambuf_iterator<char>(in), {}};
   fs::remove_all(dir);
-  ASSERT_EQ(shot.size(), 4000u);
+  // The visible cells, the row scan and the DAC.
+  ASSERT_EQ(shot.size(), 4000u + 1 + 768);
+  EXPECT_TRUE(std::equal(screen::TextPalette.begin(), screen::TextPalette.end(), shot.begin() + 4001))
+      << "faded in a second after entry";
 
   const auto at = [](int column, int row) { return size_t(screen::TextScreen::CellOffset(column, row)); };
   auto expect = music::MusicScreen.cells;
