@@ -1,5 +1,6 @@
-// DOS files and memory on the host: handles over POSIX file descriptors, and
-// a first-fit pool of conventional memory of the configured size.
+// DOS files and memory on the host: handles over POSIX file descriptors (or
+// the printer device), and a first-fit pool of conventional memory of the
+// configured size.
 #include "pc/dos.h"
 
 #include <fcntl.h>
@@ -17,6 +18,9 @@ namespace pc::dos {
 namespace {
 
 constexpr Handle kFirstHandle = 5;  // 0-4 are the standard devices
+constexpr int kPrinter = -2;        // a handle on LPT1 rather than a host file
+// A file's device information: not a device (bit 7 clear), drive C:.
+constexpr uint16_t kFileInfo = 0x0002;
 
 struct DosState {
   std::map<Handle, int> files;      // DOS handle -> host descriptor
@@ -43,7 +47,7 @@ std::optional<T> Fail(uint16_t error) {
 }
 
 std::optional<Handle> Adopt(int fd) {
-  if (fd < 0) return Fail<Handle>(ErrorOf(errno));
+  if (fd < 0 && fd != kPrinter) return Fail<Handle>(ErrorOf(errno));
   Handle h = kFirstHandle;
   while (dos.files.count(h)) ++h;
   dos.files[h] = fd;
@@ -60,12 +64,14 @@ int Descriptor(Handle h) {
 
 std::optional<Handle> Open(const std::string& path, Access access) {
   Spend(devices::kServiceCostNs);
+  if (devices::IsPrinterName(path)) return Adopt(kPrinter);
   const int flags = access == Access::Read ? O_RDONLY : access == Access::Write ? O_WRONLY : O_RDWR;
   return Adopt(::open(path.c_str(), flags | O_CLOEXEC));
 }
 
 std::optional<Handle> Create(const std::string& path) {
   Spend(devices::kServiceCostNs);
+  if (devices::IsPrinterName(path)) return Adopt(kPrinter);
   // Never follow a link planted in the file's place.
   return Adopt(::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
 }
@@ -73,15 +79,20 @@ std::optional<Handle> Create(const std::string& path) {
 bool Close(Handle h) {
   Spend(devices::kServiceCostNs);
   const int fd = Descriptor(h);
-  if (fd < 0) return Fail<bool>(kInvalidHandle).has_value();
+  if (fd == -1) return Fail<bool>(kInvalidHandle).has_value();
   dos.files.erase(h);
-  dos.last_error = ::close(fd) == 0 ? 0 : ErrorOf(errno);
+  if (fd == kPrinter) {
+    dos.last_error = devices::PrinterEndJob() ? 0 : kWriteFault;
+  } else {
+    dos.last_error = ::close(fd) == 0 ? 0 : ErrorOf(errno);
+  }
   return dos.last_error == 0;
 }
 
 std::optional<uint16_t> Read(Handle h, void* buffer, uint16_t count) {
   Spend(devices::kServiceCostNs);
   const int fd = Descriptor(h);
+  if (fd == kPrinter) return Fail<uint16_t>(kAccessDenied);
   if (fd < 0) return Fail<uint16_t>(kInvalidHandle);
   size_t done = 0;
   while (done < count) {
@@ -98,6 +109,11 @@ std::optional<uint16_t> Read(Handle h, void* buffer, uint16_t count) {
 std::optional<uint16_t> Write(Handle h, const void* buffer, uint16_t count) {
   Spend(devices::kServiceCostNs);
   const int fd = Descriptor(h);
+  if (fd == kPrinter) {
+    if (!devices::PrinterWrite({static_cast<const uint8_t*>(buffer), count})) return Fail<uint16_t>(kWriteFault);
+    dos.last_error = 0;
+    return count;
+  }
   if (fd < 0) return Fail<uint16_t>(kInvalidHandle);
   size_t done = 0;
   while (done < count) {
@@ -113,6 +129,10 @@ std::optional<uint16_t> Write(Handle h, const void* buffer, uint16_t count) {
 std::optional<uint32_t> Seek(Handle h, int32_t offset, Origin origin) {
   Spend(devices::kServiceCostNs);
   const int fd = Descriptor(h);
+  if (fd == kPrinter) {
+    dos.last_error = 0;
+    return 0;
+  }
   if (fd < 0) return Fail<uint32_t>(kInvalidHandle);
   const int whence = origin == Origin::Start ? SEEK_SET : origin == Origin::Current ? SEEK_CUR : SEEK_END;
   const off_t at = ::lseek(fd, offset, whence);
@@ -141,6 +161,37 @@ bool SetAttributes(const std::string& path, uint16_t attributes) {
 }
 
 uint16_t LastError() { return dos.last_error; }
+
+std::optional<uint16_t> GetDeviceInfo(Handle h) {
+  Spend(devices::kServiceCostNs);
+  const int fd = Descriptor(h);
+  if (fd == -1) return Fail<uint16_t>(kInvalidHandle);
+  dos.last_error = 0;
+  return fd == kPrinter ? devices::PrinterInfo() : kFileInfo;
+}
+
+bool SetDeviceInfo(Handle h, uint16_t info) {
+  Spend(devices::kServiceCostNs);
+  const int fd = Descriptor(h);
+  if (fd == -1) return Fail<bool>(kInvalidHandle).has_value();
+  if (fd != kPrinter) return Fail<bool>(kInvalidFunction).has_value();
+  if (info > 0xFF) return Fail<bool>(kInvalidData).has_value();
+  devices::SetPrinterInfo(static_cast<uint8_t>(info));
+  dos.last_error = 0;
+  return true;
+}
+
+bool Commit(Handle h) {
+  Spend(devices::kServiceCostNs);
+  const int fd = Descriptor(h);
+  if (fd == -1) return Fail<bool>(kInvalidHandle).has_value();
+  if (fd == kPrinter) {
+    dos.last_error = devices::PrinterEndJob() ? 0 : kWriteFault;
+  } else {
+    dos.last_error = ::fsync(fd) == 0 ? 0 : ErrorOf(errno);
+  }
+  return dos.last_error == 0;
+}
 
 uint8_t* Allocate(uint16_t paragraphs) {
   Spend(devices::kServiceCostNs);
@@ -176,7 +227,9 @@ const std::string& ProgramPath() { return CurrentConfig().program_path; }
 namespace pc::devices {
 
 void ResetDos() {
-  for (const auto& [handle, fd] : dos::dos.files) ::close(fd);
+  for (const auto& [handle, fd] : dos::dos.files) {
+    if (fd >= 0) ::close(fd);
+  }
   dos::dos = dos::DosState{};
   dos::dos.pool_paragraphs = static_cast<uint32_t>(std::max(0, CurrentConfig().dos_memory_kb)) * 64;
   dos::dos.pool = std::make_unique<uint8_t[]>(size_t{dos::dos.pool_paragraphs} * 16 + 16);

@@ -1,4 +1,5 @@
-// DOS services (int 21h) on the host: files, memory, the program's own path.
+// DOS services (int 21h) on the host: files, the printer device, memory, the
+// program's own path.
 #pragma once
 
 #include <cstdint>
@@ -13,13 +14,17 @@ enum class Access : uint8_t { Read = 0, Write = 1, ReadWrite = 2 };
 enum class Origin : uint8_t { Start = 0, Current = 1, End = 2 };
 
 // DOS error codes as the runtime reports them in its I/O result.
+constexpr uint16_t kInvalidFunction = 1;
 constexpr uint16_t kFileNotFound = 2;
 constexpr uint16_t kPathNotFound = 3;
 constexpr uint16_t kAccessDenied = 5;
 constexpr uint16_t kInvalidHandle = 6;
+constexpr uint16_t kInvalidData = 13;
+constexpr uint16_t kWriteFault = 29;
 constexpr uint16_t kReadFault = 30;
 
-// Each call sets LastError() (0 on success).
+// Each call sets LastError() (0 on success). "LPT1" (or "PRN") opens the
+// printer device: its writes go to the host's printer.
 std::optional<Handle> Open(const std::string& path, Access access);  // 3Dh
 std::optional<Handle> Create(const std::string& path);               // 3Ch
 bool Close(Handle h);                                                 // 3Eh
@@ -29,6 +34,13 @@ std::optional<uint32_t> Seek(Handle h, int32_t offset, Origin origin);       // 
 bool Delete(const std::string& path);                                 // 41h
 bool SetAttributes(const std::string& path, uint16_t attributes);     // 43h
 uint16_t LastError();
+
+// Device information word (4400h, 4401h). A device has bit 7 set and bit 5
+// for raw mode; only the low byte can be set, DH must be 0.
+std::optional<uint16_t> GetDeviceInfo(Handle h);
+bool SetDeviceInfo(Handle h, uint16_t info);
+// Commit (68h): on the printer, the end of a print job.
+bool Commit(Handle h);
 
 // Memory (48h, 49h) from a pool of the configured size. The block is
 // 16-byte aligned and holds paragraphs * 16 bytes.

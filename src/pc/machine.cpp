@@ -117,6 +117,7 @@ void Boot(const Config& config, Backend& backend) {
   devices::ResetKeyboard();
   devices::ResetMouse();
   devices::ResetDos();
+  devices::ResetPrinter();
   devices::ResetRuntime();
   Opl2Reset();
 }

@@ -7,6 +7,7 @@
 namespace pc {
 
 class Backend;
+class PrinterSink;
 
 struct Config {
   bool vga = true;                // display-combination answer says VGA
@@ -15,7 +16,7 @@ struct Config {
   int cpu = 386;                  // processor class: 86, 286 or 386
   int dos_memory_kb = 560;        // free conventional memory
   std::string program_path;       // the program's own file (argument 0)
-  std::string printer_path = "zulander-printer.txt";  // where LPT1 output goes
+  PrinterSink* printer = nullptr;  // behind LPT1, the host's; none: every write fails
 };
 
 // Machine time: nanoseconds since Boot.

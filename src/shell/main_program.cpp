@@ -7,6 +7,7 @@
 #include "screen/screen.h"
 #include "shell/content_store.h"
 #include "shell/main_menu.h"
+#include "viewer/print.h"
 
 namespace shell {
 
@@ -18,6 +19,7 @@ void CheckProcessor() {
 }
 
 void Main() {
+  viewer::PrinterInit();
   machine::SystemStartup();
   CheckProcessor();
   OpenContent();

@@ -9,6 +9,7 @@
 #include "screen/mouse.h"
 #include "screen/screen.h"
 #include "shell/content_store.h"
+#include "viewer/print.h"
 
 namespace viewer {
 
@@ -198,7 +199,11 @@ bool MainPass() {
     screen::WaitScanlines(16);
   }
 
-  // S (search), F1 (music menu) and F10 (print) act here once they exist.
+  // S (search) and F1 (music menu) act here once they exist.
+  if (state.KeyScan == kScanF10) {
+    PrintDialog();
+    state.KeyChar = state.KeyScan = 0;
+  }
 
   if (state.KeyChar == 13 || state.KeyChar == 27) {
     Leave();
