@@ -1,6 +1,5 @@
 // zulander-sim --printer FILE on the magazine's own articles.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include "print/box.h"
 #include "shell/content_key.h"
 #include "shell/content_tables.h"
+#include "support/scratch_dir.h"
 #include "support/sim_tool.h"
 #include "viewer/viewer.h"
 
@@ -49,31 +49,23 @@ std::string Printed(int k, bool status_line_first) {
   return text;
 }
 
-class PrintRun : public ::testing::Test {
+class PrintRun : public test::ScratchDirTest {
  protected:
-  void SetUp() override {
-    out_ = fs::temp_directory_path() / ("zul-print-run-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(out_);
-  }
-  void TearDown() override { fs::remove_all(out_); }
-
   test::SimToolRun Run(const std::string& script, const std::string& printer) {
     return test::RunSimTool("--max-time 60 --exe " + kRegion + " --printer " + printer + " --script " +
                                 std::string(ZUL_SOURCE_DIR) + "/tests/print/" + script,
-                            out_);
+                            dir_);
   }
 
   std::vector<uint8_t> Shot(const std::string& name) {
-    const std::string bytes = Contents(out_ / (name + ".bin"));
+    const std::string bytes = Contents(dir_ / (name + ".bin"));
     return {bytes.begin(), bytes.end()};
   }
 
-  fs::path out_;
 };
 
 TEST_F(PrintRun, AnswerNoPrintsNothingAndRestoresTheView) {
-  const fs::path printer = out_ / "printer.prn";
+  const fs::path printer = dir_ / "printer.prn";
   const auto run = Run("answer_no.zsim", printer.string());
   EXPECT_EQ(run.exit_code, 0) << run.output;
   EXPECT_TRUE(fs::exists(printer));
@@ -86,7 +78,7 @@ TEST_F(PrintRun, AnswerNoPrintsNothingAndRestoresTheView) {
 
 // Two runs append to the same printer file, after what it held before.
 TEST_F(PrintRun, YesPrintsTheArticleByteForByte) {
-  const fs::path printer = out_ / "printer.prn";
+  const fs::path printer = dir_ / "printer.prn";
   std::ofstream(printer, std::ios::binary) << "earlier\r\n";
   const auto held_in_part = Run("long_article.zsim", printer.string());
   EXPECT_EQ(held_in_part.exit_code, 0) << held_in_part.output;

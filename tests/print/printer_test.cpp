@@ -1,7 +1,6 @@
 // The host's printers: the file printer's appending and failures, the text
 // the CUPS printer sends, and LPT1 as a DOS device.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include "host/printer/cups_printer.h"
 #include "host/printer/file_printer.h"
 #include "pc/dos.h"
+#include "support/scratch_dir.h"
 #include "support/sim_machine.h"
 
 namespace {
@@ -25,16 +25,7 @@ std::string Contents(const fs::path& path) {
   return s.str();
 }
 
-class FilePrinterTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("zul-printer-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
-};
+using FilePrinterTest = test::ScratchDirTest;
 
 TEST_F(FilePrinterTest, AppendsWithoutTruncating) {
   const fs::path path = dir_ / "out.prn";
