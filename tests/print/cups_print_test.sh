@@ -117,5 +117,13 @@ read -r _ lly _ ury < <(awk -v s="$size" 'index($0, "*ImageableArea " s "/") == 
 [ -n "${ury:-}" ] || fail "no imageable area for page size $size in $queue_ppd"
 per_page=$(awk -v a="$lly" -v b="$ury" -v lpi="$lines_per_inch" 'BEGIN {print int((b - a) / 72 * lpi)}')
 expected=$(((lines + per_page - 1) / per_page))
+# A queue the scheduler does not have: the reader sees "Print error !" (the
+# script expects it) and the reason goes to standard error.
+"$sim" --max-time 60 --exe "$region" --script "$(dirname "$script")/printer_fails.zsim" --out "$work/out" \
+  --printer "cups:${queue}_missing" >"$work/out/missing.log" 2>&1 || fail "zulander-sim: $(cat "$work/out/missing.log")"
+grep "^printer cups:${queue}_missing: " "$work/out/missing.log" >/dev/null ||
+  fail "no reason on standard error: $(cat "$work/out/missing.log")"
+grep "^printer" "$work/out/missing.log"
+
 echo "page size $size: $per_page lines a page, $lines lines: $expected pages expected, $pages in the PDF"
 ((pages >= expected - 1 && pages <= expected + 1)) || fail "$pages pages, expected $expected (within one)"

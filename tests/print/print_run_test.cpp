@@ -1,6 +1,8 @@
 // zulander-sim --printer FILE on the magazine's own articles.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -51,8 +53,9 @@ std::string Printed(int k, bool status_line_first) {
 
 class PrintRun : public test::ScratchDirTest {
  protected:
-  test::SimToolRun Run(const std::string& script, const std::string& printer) {
-    return test::RunSimTool("--max-time 60 --exe " + kRegion + " --printer " + printer + " --script " +
+  // printer_args: "--printer DEST", or "" for none.
+  test::SimToolRun Run(const std::string& script, const std::string& printer_args) {
+    return test::RunSimTool("--max-time 60 --exe " + kRegion + " " + printer_args + " --script " +
                                 std::string(ZUL_SOURCE_DIR) + "/tests/print/" + script,
                             dir_);
   }
@@ -66,7 +69,7 @@ class PrintRun : public test::ScratchDirTest {
 
 TEST_F(PrintRun, AnswerNoPrintsNothingAndRestoresTheView) {
   const fs::path printer = dir_ / "printer.prn";
-  const auto run = Run("answer_no.zsim", printer.string());
+  const auto run = Run("answer_no.zsim", "--printer " + printer.string());
   EXPECT_EQ(run.exit_code, 0) << run.output;
   EXPECT_TRUE(fs::exists(printer));
   EXPECT_EQ(fs::file_size(printer), 0u);
@@ -80,9 +83,9 @@ TEST_F(PrintRun, AnswerNoPrintsNothingAndRestoresTheView) {
 TEST_F(PrintRun, YesPrintsTheArticleByteForByte) {
   const fs::path printer = dir_ / "printer.prn";
   std::ofstream(printer, std::ios::binary) << "earlier\r\n";
-  const auto held_in_part = Run("long_article.zsim", printer.string());
+  const auto held_in_part = Run("long_article.zsim", "--printer " + printer.string());
   EXPECT_EQ(held_in_part.exit_code, 0) << held_in_part.output;
-  const auto held_whole = Run("whole_article.zsim", printer.string());
+  const auto held_whole = Run("whole_article.zsim", "--printer " + printer.string());
   EXPECT_EQ(held_whole.exit_code, 0) << held_whole.output;
 
   const std::string long_article = Printed(1, false);
@@ -92,13 +95,33 @@ TEST_F(PrintRun, YesPrintsTheArticleByteForByte) {
   EXPECT_TRUE(Contents(printer) == "earlier\r\n" + long_article + whole_article);
 }
 
+// A full device, chosen on the command line or in the environment, and no
+// printer at all.
 TEST_F(PrintRun, AFailingPrinterShowsThePrintErrorUntilAKey) {
-  const auto run = Run("printer_fails.zsim", "/dev/full");
-  EXPECT_EQ(run.exit_code, 0) << run.output;
-  EXPECT_NE(run.output.find("/dev/full: No space left on device"), std::string::npos) << run.output;
-  const auto error = Shot("error");
-  ASSERT_EQ(error.size(), 4000u);
-  test::ExpectPrintBox(error.data(), 31, "  Print error !  ");
+  const struct {
+    const char* args;
+    const char* environment;
+    const char* reason;
+  } cases[] = {
+      {"--printer /dev/full", nullptr, "printer /dev/full: No space left on device"},
+      {"", "/dev/full", "printer /dev/full: No space left on device"},
+      {"", nullptr, "printer: none chosen"},
+  };
+  for (const auto& c : cases) {
+    if (c.environment) {
+      ::setenv("ZULANDER_PRINTER", c.environment, 1);
+    } else {
+      ::unsetenv("ZULANDER_PRINTER");
+    }
+    const auto run = Run("printer_fails.zsim", c.args);
+    ::unsetenv("ZULANDER_PRINTER");
+    EXPECT_EQ(run.exit_code, 0) << c.reason << "\n" << run.output;
+    EXPECT_NE(run.output.find(c.reason), std::string::npos) << run.output;
+    const auto error = Shot("error");
+    ASSERT_EQ(error.size(), 4000u);
+    test::ExpectPrintBox(error.data(), 31, "  Print error !  ");
+    fs::remove(dir_ / "error.bin");
+  }
 }
 
 }  // namespace
