@@ -17,7 +17,8 @@ class FilePrinter final : public pc::PrinterSink {
   FilePrinter& operator=(const FilePrinter&) = delete;
 
   bool Write(std::span<const uint8_t> bytes) override;
-  bool EndJob() override { return fd_ >= 0; }
+  // Each write went out at once: nothing is left to finish.
+  bool EndJob() override { return true; }
 
  private:
   bool Fail(int error);
