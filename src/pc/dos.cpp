@@ -18,6 +18,7 @@ namespace pc::dos {
 namespace {
 
 constexpr Handle kFirstHandle = 5;  // 0-4 are the standard devices
+constexpr int kNoHandle = -1;       // Descriptor of a handle that is not open
 constexpr int kPrinter = -2;        // a handle on LPT1 rather than a host file
 // A file's device information: not a device (bit 7 clear), drive C:.
 constexpr uint16_t kFileInfo = 0x0002;
@@ -57,7 +58,7 @@ std::optional<Handle> Adopt(int fd) {
 
 int Descriptor(Handle h) {
   const auto it = dos.files.find(h);
-  return it == dos.files.end() ? -1 : it->second;
+  return it == dos.files.end() ? kNoHandle : it->second;
 }
 
 }  // namespace
@@ -79,7 +80,7 @@ std::optional<Handle> Create(const std::string& path) {
 bool Close(Handle h) {
   Spend(devices::kServiceCostNs);
   const int fd = Descriptor(h);
-  if (fd == -1) return Fail<bool>(kInvalidHandle).has_value();
+  if (fd == kNoHandle) return Fail<bool>(kInvalidHandle).has_value();
   dos.files.erase(h);
   if (fd == kPrinter) {
     dos.last_error = devices::PrinterEndJob() ? 0 : kWriteFault;
@@ -165,7 +166,7 @@ uint16_t LastError() { return dos.last_error; }
 std::optional<uint16_t> GetDeviceInfo(Handle h) {
   Spend(devices::kServiceCostNs);
   const int fd = Descriptor(h);
-  if (fd == -1) return Fail<uint16_t>(kInvalidHandle);
+  if (fd == kNoHandle) return Fail<uint16_t>(kInvalidHandle);
   dos.last_error = 0;
   return fd == kPrinter ? devices::PrinterInfo() : kFileInfo;
 }
@@ -173,7 +174,7 @@ std::optional<uint16_t> GetDeviceInfo(Handle h) {
 bool SetDeviceInfo(Handle h, uint16_t info) {
   Spend(devices::kServiceCostNs);
   const int fd = Descriptor(h);
-  if (fd == -1) return Fail<bool>(kInvalidHandle).has_value();
+  if (fd == kNoHandle) return Fail<bool>(kInvalidHandle).has_value();
   if (fd != kPrinter) return Fail<bool>(kInvalidFunction).has_value();
   if (info > 0xFF) return Fail<bool>(kInvalidData).has_value();
   devices::SetPrinterInfo(static_cast<uint8_t>(info));
@@ -184,7 +185,7 @@ bool SetDeviceInfo(Handle h, uint16_t info) {
 bool Commit(Handle h) {
   Spend(devices::kServiceCostNs);
   const int fd = Descriptor(h);
-  if (fd == -1) return Fail<bool>(kInvalidHandle).has_value();
+  if (fd == kNoHandle) return Fail<bool>(kInvalidHandle).has_value();
   if (fd == kPrinter) {
     dos.last_error = devices::PrinterEndJob() ? 0 : kWriteFault;
   } else {
