@@ -4,8 +4,8 @@
 #include <cctype>
 #include <string>
 
+#include "pc/clock.h"
 #include "pc/devices.h"
-#include "pc/machine.h"
 #include "pc/printer.h"
 
 namespace pc::devices {

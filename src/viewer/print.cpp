@@ -6,11 +6,11 @@
 #include <array>
 #include <string>
 
+#include "content/content_store.h"
+#include "content/content_tables.h"
+#include "content/menu_state.h"
 #include "pc/runtime.h"
 #include "screen/screen.h"
-#include "shell/content_store.h"
-#include "shell/content_tables.h"
-#include "shell/menu_state.h"
 #include "viewer/viewer.h"
 
 namespace viewer {
@@ -20,8 +20,6 @@ namespace {
 constexpr uint8_t kFrameAttr = 0x07;
 constexpr uint8_t kTextAttr = 0x0C;
 constexpr uint16_t kRawMode = 0x0020;
-
-uint8_t UpperCase(uint8_t c) { return (c >= 'a' && c <= 'z') ? uint8_t(c - 32) : c; }
 
 // The box's three rows from the screen's row 11 on (window rows vrow+11..13).
 void DrawBox(const PrintBox& box) {
@@ -39,7 +37,7 @@ void DrawBox(const PrintBox& box) {
 // Y or N, upper-cased; other keys and extended keys are dropped.
 uint8_t ReadYesNo() {
   for (;;) {
-    const uint8_t key = UpperCase(pc::GetKey());
+    const uint8_t key = pc::UpperCase(pc::GetKey());
     if (key == 'Y' || key == 'N') return key;
     if (key == 0) pc::GetKey();
   }
@@ -107,7 +105,7 @@ void PrintDialog() {
       DrawBox(kErrorBox);
       while (!pc::KeyWaiting()) {
       }
-      while (pc::KeyWaiting()) pc::GetKey();
+      pc::DiscardKeys();
     }
   }
   Redraw();

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "content/content_key.h"
+#include "content/content_tables.h"
 #include "print/box.h"
-#include "shell/content_key.h"
-#include "shell/content_tables.h"
 #include "support/scratch_dir.h"
 #include "support/sim_tool.h"
 #include "viewer/viewer.h"

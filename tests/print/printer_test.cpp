@@ -11,7 +11,7 @@
 #include "host/printer/file_printer.h"
 #include "pc/dos.h"
 #include "support/scratch_dir.h"
-#include "support/sim_machine.h"
+#include "support/sim_pc.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ TEST(PrinterDevice, DosHandleOnLpt1) {
   CountingPrinter printer;
   pc::Config config;
   config.printer = &printer;
-  test::SimMachine pc(config);
+  test::SimPc pc(config);
   namespace dos = pc::dos;
 
   const auto h = dos::Open("lpt1", dos::Access::Write);
@@ -91,7 +91,7 @@ TEST(PrinterDevice, DosHandleOnLpt1) {
   EXPECT_FALSE(dos::Read(*h, &byte, 1));
 
   pc::Config offline;
-  test::SimMachine pc2(offline);
+  test::SimPc pc2(offline);
   const auto h2 = dos::Open("PRN", dos::Access::Write);
   ASSERT_TRUE(h2);
   EXPECT_FALSE(dos::Write(*h2, "abc\r\n", 5));

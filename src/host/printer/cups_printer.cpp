@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "data/font/cp437.h"
+#include "charset/cp437.h"
 
 namespace host {
 

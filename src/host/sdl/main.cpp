@@ -7,7 +7,7 @@
 
 #include "host/printer/printer.h"
 #include "host/sdl/sdl_backend.h"
-#include "pc/machine.h"
+#include "pc/clock.h"
 #include "pc/runtime.h"
 #include "shell/main_program.h"
 
