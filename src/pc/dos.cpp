@@ -47,13 +47,24 @@ std::optional<T> Fail(uint16_t error) {
   return std::nullopt;
 }
 
-std::optional<Handle> Adopt(int fd) {
-  if (fd < 0 && fd != kPrinter) return Fail<Handle>(ErrorOf(errno));
+// The lowest free handle, now standing for `fd`.
+Handle NewHandle(int fd) {
   Handle h = kFirstHandle;
   while (dos.files.count(h)) ++h;
   dos.files[h] = fd;
-  dos.last_error = 0;
   return h;
+}
+
+std::optional<Handle> Adopt(int fd) {
+  if (fd < 0) return Fail<Handle>(ErrorOf(errno));
+  dos.last_error = 0;
+  return NewHandle(fd);
+}
+
+// The printer device, open under any number of handles.
+std::optional<Handle> OpenPrinter() {
+  dos.last_error = 0;
+  return NewHandle(kPrinter);
 }
 
 int Descriptor(Handle h) {
@@ -65,14 +76,14 @@ int Descriptor(Handle h) {
 
 std::optional<Handle> Open(const std::string& path, Access access) {
   Spend(devices::kServiceCostNs);
-  if (devices::IsPrinterName(path)) return Adopt(kPrinter);
+  if (devices::IsPrinterName(path)) return OpenPrinter();
   const int flags = access == Access::Read ? O_RDONLY : access == Access::Write ? O_WRONLY : O_RDWR;
   return Adopt(::open(path.c_str(), flags | O_CLOEXEC));
 }
 
 std::optional<Handle> Create(const std::string& path) {
   Spend(devices::kServiceCostNs);
-  if (devices::IsPrinterName(path)) return Adopt(kPrinter);
+  if (devices::IsPrinterName(path)) return OpenPrinter();
   // Never follow a link planted in the file's place.
   return Adopt(::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
 }
