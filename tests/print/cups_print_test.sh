@@ -26,7 +26,10 @@ poll() {
 command -v cupsd >/dev/null || skip "no cupsd here (scripts/deps --test installs cups)"
 # cupsd runs the cups-pdf back end only as root, and only root writes its
 # per-queue configuration.
-[ "$(id -u)" -eq 0 ] || skip "a scheduler with a cups-pdf queue needs root"
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null && sudo -n true 2>/dev/null; then exec sudo -n bash "$0" "$@"; fi
+  skip "a scheduler with a cups-pdf queue needs root (or sudo without a password)"
+fi
 [ -f "$ppd" ] && [ -x /usr/lib/cups/backend/cups-pdf ] || fail "printer-driver-cups-pdf is missing"
 command -v pdfinfo >/dev/null || fail "pdfinfo is missing (poppler-utils)"
 
