@@ -18,6 +18,8 @@ struct Config {
   int dos_memory_kb = 560;        // free conventional memory
   std::string program_path;       // the program's own file (argument 0)
   PrinterSink* printer = nullptr;  // behind LPT1, the host's; none: every write fails
+  int64_t disk_free_bytes = -1;   // writes past this many bytes fail; -1: the host's
+  bool read_only_dir = false;     // no file is created, renamed or deleted in the current directory
 };
 
 // Machine time: nanoseconds since Boot.

@@ -22,6 +22,7 @@ constexpr uint16_t kInvalidHandle = 6;
 constexpr uint16_t kInvalidData = 13;
 constexpr uint16_t kWriteFault = 29;
 constexpr uint16_t kReadFault = 30;
+constexpr uint16_t kDiskFull = 39;
 
 // Each call sets LastError() (0 on success). "LPT1" (or "PRN") opens the
 // printer device: its writes go to the host's printer.
@@ -33,14 +34,20 @@ std::optional<uint16_t> Write(Handle h, const void* buffer, uint16_t count); // 
 std::optional<uint32_t> Seek(Handle h, int32_t offset, Origin origin);       // 42h
 bool Delete(const std::string& path);                                 // 41h
 bool SetAttributes(const std::string& path, uint16_t attributes);     // 43h
+// A new file of a unique name in `directory` ("" is the current one),
+// created exclusively; `path` receives its name.
+std::optional<Handle> CreateTemp(const std::string& directory, std::string& path);  // 5Ah
+// 68h: the file's data on the disk; on the printer, the end of a print job.
+bool Commit(Handle h);
+// Renames `from` to `to` (56h), replacing a file named `to` as Create would
+// truncate it; a read-only file or a link in its place refuses.
+bool Replace(const std::string& from, const std::string& to);
 uint16_t LastError();
 
 // Device information word (4400h, 4401h). A device has bit 7 set and bit 5
 // for raw mode; only the low byte can be set, DH must be 0.
 std::optional<uint16_t> GetDeviceInfo(Handle h);
 bool SetDeviceInfo(Handle h, uint16_t info);
-// Commit (68h): on the printer, the end of a print job.
-bool Commit(Handle h);
 
 // Memory (48h, 49h) from a pool of the configured size. The block is
 // 16-byte aligned and holds paragraphs * 16 bytes.
