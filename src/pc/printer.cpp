@@ -1,12 +1,13 @@
 // LPT1 as DOS sees it: the device names that reach it, its device
 // information word, and the bytes it passes on to the host's sink.
+#include "pc/printer.h"
+
 #include <algorithm>
 #include <cctype>
 #include <string>
 
 #include "pc/clock.h"
 #include "pc/devices.h"
-#include "pc/printer.h"
 
 namespace pc::devices {
 namespace {
@@ -25,7 +26,8 @@ PrinterState printer;
 bool IsPrinterName(const std::string& path) {
   std::string name = path;
   if (name.ends_with(':')) name.pop_back();
-  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return char(std::toupper(c)); });
   return name == "LPT1" || name == "PRN";
 }
 

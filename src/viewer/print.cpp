@@ -103,8 +103,7 @@ void PrintDialog() {
     DrawBox(kProgressBox);
     if (!PrintArticle(state.Buffer, state.Size)) {
       DrawBox(kErrorBox);
-      while (!pc::KeyWaiting()) {
-      }
+      while (!pc::KeyWaiting()) {}
       pc::DiscardKeys();
     }
   }

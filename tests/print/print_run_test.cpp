@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -64,7 +63,6 @@ class PrintRun : public test::ScratchDirTest {
     const std::string bytes = Contents(dir_ / (name + ".bin"));
     return {bytes.begin(), bytes.end()};
   }
-
 };
 
 TEST_F(PrintRun, AnswerNoPrintsNothingAndRestoresTheView) {

@@ -54,7 +54,9 @@ class Print : protected PrinterHolder, public test::ShellTest {
   Print() : ShellTest(WithPrinter(&printer)) { viewer::PrinterInit(); }
 };
 
-std::string PrintedLine(const std::string& text) { return text + std::string(79 - text.size(), ' ') + "\r\n"; }
+std::string PrintedLine(const std::string& text) {
+  return text + std::string(79 - text.size(), ' ') + "\r\n";
+}
 
 // An article line whose cells hold `text` from cell 0 on, then blanks.
 std::vector<uint8_t> LineOf(const std::string& text) {
@@ -94,7 +96,11 @@ TEST_F(Print, PrintArticleOverFixtures) {
       {"no lines", {}, -1, true, {}},
       {"half a line is no line", std::vector<uint8_t>(159, 'x'), -1, true, {}},
       {"control characters as spaces",
-       LineOf(std::string("\0A\x01" "B\x1F\r\n\x1A" "C\x7F", 10) + box_line),
+       LineOf(std::string("\0A\x01"
+                          "B\x1F\r\n\x1A"
+                          "C\x7F",
+                          10) +
+              box_line),
        -1,
        true,
        {PrintedLine(std::string(" A B    C\x7F") + box_line)}},
@@ -115,7 +121,8 @@ TEST_F(Print, PrintArticleOverFixtures) {
     EXPECT_EQ(viewer::PrintArticle(buffer, size), c.ok) << c.what;
     EXPECT_EQ(printer.writes, c.printed) << c.what;
     EXPECT_EQ(printer.jobs, 1) << c.what;
-    EXPECT_EQ(std::memcmp(buffer, before.data(), before.size()), 0) << c.what << ": the viewer's buffer changed";
+    EXPECT_EQ(std::memcmp(buffer, before.data(), before.size()), 0)
+        << c.what << ": the viewer's buffer changed";
   }
 }
 
@@ -154,7 +161,7 @@ TEST_F(Print, TheHeldWholeArticlePrintsTheStatusLineFirst) {
 TEST_F(Print, PrinterOpenedInRawMode) {
   const auto info = pc::dos::GetDeviceInfo(viewer::print.PrinterDevice);
   ASSERT_TRUE(info);
-  EXPECT_EQ(*info & 0x00A0, 0x00A0);   // a character device, raw
+  EXPECT_EQ(*info & 0x00A0, 0x00A0);  // a character device, raw
 }
 
 // F10, other keys, then Y: the progress box while the lines go out; the

@@ -17,7 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::span<const uint8_t> Bytes(const std::string& s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
+std::span<const uint8_t> Bytes(const std::string& s) {
+  return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
 
 std::string Contents(const fs::path& path) {
   std::stringstream s;
@@ -96,7 +98,7 @@ TEST(PrinterDevice, DosHandleOnLpt1) {
   ASSERT_TRUE(h2);
   EXPECT_FALSE(dos::Write(*h2, "abc\r\n", 5));
   EXPECT_EQ(dos::LastError(), dos::kWriteFault);
-  EXPECT_TRUE(dos::Commit(*h2));   // nothing was printed, nothing to finish
+  EXPECT_TRUE(dos::Commit(*h2));  // nothing was printed, nothing to finish
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ class CupsPrinter final : public pc::PrinterSink {
   void CancelJob();
 
   std::string destination_;
-  int job_ = 0;   // the job being sent, 0 between prints
+  int job_ = 0;  // the job being sent, 0 between prints
 };
 
 }  // namespace host

@@ -13,7 +13,8 @@ namespace host {
 FilePrinter::FilePrinter(std::string path) : path_(std::move(path)) {
   // O_NONBLOCK only while opening: a pipe nobody reads fails instead of
   // holding up the start.
-  fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0644);
+  fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC,
+               0644);
   if (fd_ < 0) {
     open_error_ = errno;
     std::fprintf(stderr, "printer %s: %s\n", path_.c_str(), std::strerror(open_error_));
