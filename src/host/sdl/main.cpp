@@ -1,10 +1,11 @@
 // zulander: the magazine in an SDL window.
 #include <unistd.h>
 
-#include <climits>
 #include <cstdio>
 #include <string>
 
+#include "host/posix/host_files.h"
+#include "host/posix/host_signals.h"
 #include "host/printer/printer.h"
 #include "host/sdl/sdl_backend.h"
 #include "pc/clock.h"
@@ -15,10 +16,11 @@ namespace {
 
 constexpr int kUsageExitCode = 2;
 
+// The program's own file is the running executable itself: /proc/self/exe
+// opens it even when another file has been renamed over its path since.
 std::string OwnPath(const char* argv0) {
-  char path[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n > 0) return std::string(path, static_cast<size_t>(n));
+  constexpr char kSelf[] = "/proc/self/exe";
+  if (::access(kSelf, R_OK) == 0) return kSelf;
   return argv0 ? argv0 : "";
 }
 
@@ -33,6 +35,9 @@ void Usage(std::FILE* to) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything opens a file: no file may become standard output.
+  host::posix::OpenStandardDescriptors();
+  host::posix::InstallStopSignals();
   std::string printer;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -55,7 +60,8 @@ int main(int argc, char** argv) {
   config.printer = sink.get();
   host::SdlBackend backend;
   pc::Boot(config, backend);
-  pc::InstallStopSignals();
+  // A signal that came while SDL started is passed on here.
+  host::posix::SetStopHandler(pc::RequestStop);
   const int code = pc::RunProgram(shell::Main);
   backend.Finish();
   return code;
