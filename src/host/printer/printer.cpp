@@ -2,7 +2,6 @@
 // destination, or none.
 #include "host/printer/printer.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -30,9 +29,6 @@ class NoPrinter final : public pc::PrinterSink {
 }  // namespace
 
 std::unique_ptr<pc::PrinterSink> OpenPrinter(std::string dest, bool system_default) {
-  // A printer pipe whose reader has gone is a failed write, not the end of
-  // the program.
-  std::signal(SIGPIPE, SIG_IGN);
   if (dest.empty()) {
     if (const char* setting = std::getenv("ZULANDER_PRINTER")) dest = setting;
   }
