@@ -10,7 +10,10 @@ namespace pc {
 class Backend;
 
 struct Config {
-  bool vga = true;                // display-combination answer says VGA
+  // The display-combination answer (int 10h AX=1A00h): AL 1Ah when the BIOS
+  // knows the function, BL the active display's code (08h VGA colour).
+  uint8_t display_al = 0x1A;
+  uint8_t display_bl = 0x08;
   bool mouse = true;              // a mouse driver answers int 33h
   bool opl = true;                // an OPL2 answers at 388h/389h
   int cpu = 386;                  // processor class: 86, 286 or 386

@@ -63,6 +63,10 @@ std::optional<Handle> Adopt(int fd) {
   return h;
 }
 
+// A running program's file cannot be written ("text file busy" on Linux).
+// The sim's program file is not running, so the rule is kept here too.
+bool IsProgramFile(const std::string& path) { return files::SameFile(path, ProgramPath()); }
+
 int Descriptor(Handle h) {
   const auto it = dos.files.find(h);
   return it == dos.files.end() ? -1 : it->second;
@@ -98,6 +102,7 @@ size_t Fits(size_t count) {
 
 std::optional<Handle> Open(const std::string& path, Access access) {
   Spend(devices::kServiceCostNs);
+  if (access != Access::Read && IsProgramFile(path)) return Fail<Handle>(kAccessDenied);
   const auto host_access = access == Access::Read    ? files::FileAccess::Read
                            : access == Access::Write ? files::FileAccess::Write
                                                      : files::FileAccess::ReadWrite;
@@ -106,6 +111,7 @@ std::optional<Handle> Open(const std::string& path, Access access) {
 
 std::optional<Handle> Create(const std::string& path) {
   Spend(devices::kServiceCostNs);
+  if (IsProgramFile(path)) return Fail<Handle>(kAccessDenied);
   // A read-only directory takes no new file; an existing one may be truncated.
   if (InReadOnlyDirectory(path) && !files::Exists(path)) return Fail<Handle>(kAccessDenied);
   return Adopt(files::CreateFile(path));

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "pc/scan_codes.h"
+#include "screen/screen.h"
 #include "shell/main_menu.h"
+#include "support/sim_pc.h"
 
 namespace shell {
 namespace {
@@ -111,6 +113,34 @@ TEST(MenuChoice, KeysAndClicks) {
     const uint16_t got = c.key == kClick ? ItemAtPress(*c.menu, c.scan, c.y)
                                          : ItemForKey(*c.menu, c.from, c.key, uint8_t(c.scan));
     EXPECT_EQ(got, c.expect) << c.name;
+  }
+}
+
+TEST(MenuBar, PaintsUpToColumn80AndNeverPastIt) {
+  const struct {
+    int x, count;
+    int first, last;  // columns painted, 0 for none
+  } cases[] = {
+      {41, 40, 41, 80}, {80, 1, 80, 80}, {1, 80, 1, 80},  // ending in column 80
+      {42, 40, 0, 0},   {81, 1, 0, 0},                    // one cell past it
+  };
+  for (const auto& c : cases) {
+    for (const bool upper : {true, false}) {
+      test::SimPc pc;
+      uint8_t* row = screen::VideoMemory() + 4 * 160;  // row 5, and row 6 after it
+      for (int i = 0; i < 160; ++i) {
+        row[2 * i] = 'a';
+        row[2 * i + 1] = 0;
+      }
+      (upper ? PaintBarUpper : PaintBar)(c.x, 5, c.count, kBarAttribute);
+      for (int col = 1; col <= 81; ++col) {
+        const bool painted = c.first != 0 && col >= c.first && col <= c.last;
+        EXPECT_EQ(row[2 * col - 1], painted ? kBarAttribute : 0)
+            << c.x << "+" << c.count << " column " << col;
+        EXPECT_EQ(row[2 * col - 2], painted && upper ? 'A' : 'a')
+            << c.x << "+" << c.count << " column " << col;
+      }
+    }
   }
 }
 

@@ -29,6 +29,8 @@ int SyncFile(int fd);  // the file's data on the disk
 int ReplaceFile(const std::string& from, const std::string& to);
 // Something, even a dangling link, is named `path`.
 bool Exists(const std::string& path);
+// Both paths name the same file.
+bool SameFile(const std::string& a, const std::string& b);
 // `directory` ("" or ".": the current one) is the current directory.
 bool IsCurrentDirectory(const std::string& directory);
 // This process's id, for names unique among running programs.

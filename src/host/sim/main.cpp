@@ -24,6 +24,8 @@
 namespace {
 
 constexpr int kUsageExitCode = 2;
+constexpr int kScriptExitCode = 125;
+constexpr int kFirstSignalExitCode = 129;
 constexpr char kRadSignature[] = "RAD by REALiTY!!";
 constexpr uint8_t kRadVersion = 0x10;
 
@@ -76,7 +78,7 @@ int Parse(int argc, char** argv, Options& o) {
     const std::string arg = argv[i];
     const bool has_value = i + 1 < argc;
     const auto value = [&]() -> const char* { return argv[++i]; };
-    if (arg == "--no-vga") o.config.vga = false;
+    if (arg == "--no-vga") o.config.display_al = o.config.display_bl = 0;  // an older BIOS
     else if (arg == "--no-mouse") o.config.mouse = false;
     else if (arg == "--no-opl") o.config.opl = false;
     else if (arg == "--read-only-dir") o.config.read_only_dir = true;
@@ -145,12 +147,17 @@ int main(int argc, char** argv) {
     auto commands = host::sim::ParseScript(text, error);
     if (!commands) {
       std::fprintf(stderr, "zulander-sim: %s: %s\n", o.script.c_str(), error.c_str());
-      return 125;
+      return kScriptExitCode;
     }
     backend.SetScript(std::make_unique<host::sim::ScriptRunner>(std::move(*commands),
                                                                 o.out_dir.empty() ? "." : o.out_dir));
   }
-  if (!o.out_dir.empty()) std::filesystem::create_directories(o.out_dir);
+  if (!o.out_dir.empty()) {
+    std::error_code error;
+    std::filesystem::create_directories(o.out_dir, error);
+    if (!std::filesystem::is_directory(o.out_dir, error))
+      return Usage(("cannot create " + o.out_dir).c_str());
+  }
   if (!o.wav.empty()) {
     auto wav = std::make_unique<host::WavWriter>();
     if (!wav->Open(o.wav, pc::kOplRateHz)) return Usage(("cannot write " + o.wav).c_str());
@@ -160,7 +167,11 @@ int main(int argc, char** argv) {
   pc::Boot(o.config, backend);
   host::posix::SetStopHandler(pc::RequestStop);
   if (!o.opl_log.empty() && !host::sim::OpenOplLog(o.opl_log)) return Usage(("cannot write " + o.opl_log).c_str());
-  const int exit_code = pc::RunProgram(o.rad.empty() ? shell::Main : Audition);
+  int exit_code = pc::RunProgram(o.rad.empty() ? shell::Main : Audition);
+  if (!backend.TimedOut() && !backend.ScriptFailed() && exit_code < kFirstSignalExitCode) {
+    backend.ProgramEnded();
+    if (backend.ScriptFailed()) exit_code = kScriptExitCode;
+  }
 
   if (!o.out_dir.empty()) std::ofstream(o.out_dir + "/final.txt") << host::VisibleText();
   return exit_code;
