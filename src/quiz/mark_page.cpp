@@ -173,12 +173,10 @@ void RuleLine(int row) { screen::FillCells(ScreenRow(row), 80, kBorderAttribute 
 
 void DrawBox(int column, int row, int inside, int lines) {
   const std::string edge(size_t(inside), '\xC4');
-  // Appended, not added: GCC's Release build warns of a false overlap in
-  // "literal" + string.
-  const std::string side = std::string("\xB3").append(size_t(inside), ' ').append("\xB3");
-  PutScreenText(column, row, kBorderAttribute, std::string("\xDA").append(edge).append("\xBF"));
+  const std::string side = "\xB3" + std::string(size_t(inside), ' ') + "\xB3";
+  PutScreenText(column, row, kBorderAttribute, "\xDA" + edge + "\xBF");
   for (int i = 1; i <= lines; ++i) PutScreenText(column, row + i, kBorderAttribute, side);
-  PutScreenText(column, row + lines + 1, kBorderAttribute, std::string("\xC0").append(edge).append("\xD9"));
+  PutScreenText(column, row + lines + 1, kBorderAttribute, "\xC0" + edge + "\xD9");
 }
 
 void PutScreenText(int column, int row, uint8_t attribute, std::string_view text) {

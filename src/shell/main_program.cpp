@@ -1,12 +1,14 @@
 // The program's entry: set-up in a fixed order, then the main body.
 #include "shell/main_program.h"
 
+#include "content/content_store.h"
 #include "machine/system.h"
 #include "music/music.h"
 #include "pc/runtime.h"
+#include "screen/mouse.h"
 #include "screen/screen.h"
-#include "content/content_store.h"
 #include "shell/main_menu.h"
+#include "viewer/print.h"
 
 namespace shell {
 
@@ -18,6 +20,8 @@ void CheckProcessor() {
 }
 
 void Main() {
+  screen::MouseInit();
+  viewer::PrinterInit();
   machine::SystemStartup();
   CheckProcessor();
   OpenContent();
