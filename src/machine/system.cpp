@@ -29,11 +29,11 @@ bool IsModifierOrLock(uint8_t code) {
          code == 0x45 || code == 0x46;
 }
 
+}  // namespace
+
 void DiscardKeys() {
   while (pc::KeyWaiting()) pc::GetKey();
 }
-
-}  // namespace
 
 const char kContactAddress[] = "editors@zulander.example";
 

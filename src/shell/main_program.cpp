@@ -1,7 +1,9 @@
 // The program's entry: set-up in a fixed order, then the main body.
 #include "shell/main_program.h"
 
+#include "machine/closing_picture.h"
 #include "machine/system.h"
+#include "machine/title_intro.h"
 #include "music/music.h"
 #include "pc/runtime.h"
 #include "screen/screen.h"
@@ -22,12 +24,14 @@ void Main() {
   CheckProcessor();
   OpenContent();
   music::PlayTune(255);
+  machine::TitleIntro();
   screen::LoadFont();
   menu.CurrentMenu = 0;
   menu.CurrentItem = 1;
   menu.NextItem = 1;
   menu.FreshScreen = 1;
   RunMenus();
+  machine::ShowClosingPicture();
 }
 
 }  // namespace shell
