@@ -225,6 +225,20 @@ TEST_F(XvfbTest, WindowShowsTheScreenAndStopEndsThroughTheExitSteps) {
   ExpectWindowShowsFrame(ReadPng(dir_ / "final.png"), final_frame);
 }
 
+// The title picture in the 320x200 mode fills the same 4:3 rectangle as the
+// text screen, scaled the same way.
+TEST_F(XvfbTest, TitlePictureFillsTheWindowAsTheTextScreenDoes) {
+  const pid_t pid = StartZulander("5");
+  const bool shot = WaitFor(dir_ / "at-5000.txt", 120s);
+  kill(pid, SIGTERM);
+  EXPECT_EQ(WaitExit(pid, 60s), 128 + SIGTERM);
+  ASSERT_TRUE(shot) << "no capture at 5 s";
+  const Image frame = ReadPng(dir_ / "at-5000-frame.png");
+  ASSERT_EQ(frame.width, 320);
+  ASSERT_EQ(frame.height, 200);
+  ExpectWindowShowsFrame(ReadPng(dir_ / "at-5000.png"), frame);
+}
+
 // How far the picture moved up from `a` to `b`: the shift, 0..max_shift, at
 // which the rows of `b` best match the rows of `a` further down; -1 if none
 // matches well.
@@ -252,9 +266,9 @@ int UpwardShift(const Image& a, const Image& b, int max_shift) {
 // say little about the speed, which the sim tests check.)
 TEST_F(XvfbTest, HoldingDownScrollsAnArticleSmoothly) {
   if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
-  std::string times = "2.5,5,8";
+  std::string times = "2.5,6,8.5,11.5";
   std::vector<std::string> series;
-  for (int ms = 8200; ms <= 8600; ms += 40) {
+  for (int ms = 11700; ms <= 12100; ms += 40) {
     times.append(",").append(std::to_string(ms / 1000.0));
     series.push_back(std::string("at-").append(std::to_string(ms)));
   }
@@ -263,17 +277,19 @@ TEST_F(XvfbTest, HoldingDownScrollsAnArticleSmoothly) {
     const std::string command = "DISPLAY=" + display_ + " xdotool " + args;
     return std::system(command.c_str()) == 0;
   };
-  // Into the third item of the top menu, then its first item, an article.
-  bool ok = WaitFor(dir_ / "at-2500.txt", 120s) && xdotool("key 3") &&
+  // Past the title picture; into the third item of the top menu, then its
+  // first item, an article.
+  bool ok = WaitFor(dir_ / "at-2500.txt", 120s) && xdotool("key space") &&
+            WaitFor(dir_ / "at-6000.txt", 60s) && xdotool("key 3") &&
             (std::this_thread::sleep_for(300ms), xdotool("key Return")) &&
-            WaitFor(dir_ / "at-5000.txt", 60s) && xdotool("key Return") &&
-            WaitFor(dir_ / "at-8000.txt", 60s) && xdotool("keydown Down");
+            WaitFor(dir_ / "at-8500.txt", 60s) && xdotool("key Return") &&
+            WaitFor(dir_ / "at-11500.txt", 60s) && xdotool("keydown Down");
   ok = ok && WaitFor(dir_ / (series.back() + ".txt"), 60s);
   xdotool("keyup Down");
   kill(pid, SIGTERM);
   EXPECT_EQ(WaitExit(pid, 60s), 128 + SIGTERM);
   ASSERT_TRUE(ok);
-  const std::string article = ReadText(dir_ / "at-8000.txt");
+  const std::string article = ReadText(dir_ / "at-11500.txt");
   ASSERT_NE(article.find("Press F1 for options"), std::string::npos) << article;
   if (article.find("This page is being written.") != std::string::npos)
     GTEST_SKIP() << "the article is still a one-line placeholder: nothing to scroll";
