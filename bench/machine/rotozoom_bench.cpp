@@ -7,21 +7,14 @@
 
 #include "machine/title_intro.h"
 #include "machine/title_picture.h"
-#include "pc/backend.h"
+#include "host/sim/sim_backend.h"
 #include "pc/machine.h"
 
 namespace {
 
-// A clock that agrees to everything: the frame's machine time costs nothing.
-class StillBackend : public pc::Backend {
- public:
-  bool HasDisplay() const override { return true; }
-  int64_t Advance(int64_t t_ns) override { return t_ns; }
-  int64_t NextWakeNs() const override { return std::numeric_limits<int64_t>::max(); }
-};
-
 void BM_DrawRotozoom(benchmark::State& state) {
-  static StillBackend backend;
+  // The frame's machine time passes on a virtual clock, at no cost.
+  static host::sim::SimBackend backend(std::numeric_limits<int64_t>::max());
   pc::Boot(pc::Config{}, backend);
   std::vector<uint8_t> texture(65536);
   for (int r = 0; r < 200; ++r)
