@@ -24,7 +24,7 @@ constexpr int kFirstPictureColumn = 32;
 constexpr int kScreenWidth = 320;
 constexpr int kScreenHeight = 200;
 constexpr uint16_t kTextureCentre = 0x8000;
-constexpr uint16_t kFadeTick = 500;
+constexpr uint16_t kFadeStartTick = 500;
 
 int16_t Rounded(double v) { return static_cast<int16_t>(std::lround(v)); }
 
@@ -114,7 +114,7 @@ void TitleIntro() {
     StepTimeline(state.TickCount);
     DrawRotozoom(kTextureCentre, kTextureCentre, title.Scale, title.Angle);
     if (screen::mouse.LeftButtonDown || screen::mouse.RightButtonDown) title.Skip = true;
-    if (state.TickCount >= kFadeTick || pc::KeyWaiting() || title.Skip) {
+    if (state.TickCount >= kFadeStartTick || pc::KeyWaiting() || title.Skip) {
       screen::state.FadeStep = -1;
       screen::ShowPaletteAt(screen::state.FadeLevel);
     }

@@ -133,15 +133,15 @@ class XvfbTest : public ::testing::Test {
   }
 
   // Starts zulander with captures at the given machine times (seconds).
-  pid_t StartZulander(const std::string& shot_times) {
-    return Spawn({ZULANDER_PATH},
-                 {"DISPLAY=" + display_, "ZUL_SHOT_DIR=" + dir_.string(),
-                  "ZUL_SHOT_TIMES=" + shot_times, "SDL_AUDIODRIVER=none",
-                  // The GL and D-Bus libraries that SDL loads and unloads keep
-                  // blocks the leak check cannot trace; the program's own
-                  // code is leak-checked in every other test.
-                  "ASAN_OPTIONS=detect_leaks=0"},
-                 dir_);
+  pid_t StartZulander(const std::string& shot_times, const std::string& extra_env = "") {
+    std::vector<std::string> env = {"DISPLAY=" + display_, "ZUL_SHOT_DIR=" + dir_.string(),
+                                    "ZUL_SHOT_TIMES=" + shot_times, "SDL_AUDIODRIVER=none",
+                                    // The GL and D-Bus libraries that SDL loads and unloads keep
+                                    // blocks the leak check cannot trace; the program's own
+                                    // code is leak-checked in every other test.
+                                    "ASAN_OPTIONS=detect_leaks=0"};
+    if (!extra_env.empty()) env.push_back(extra_env);
+    return Spawn({ZULANDER_PATH}, env, dir_);
   }
 
   static pid_t xvfb_;
@@ -226,17 +226,21 @@ TEST_F(XvfbTest, WindowShowsTheScreenAndStopEndsThroughTheExitSteps) {
 }
 
 // The title picture in the 320x200 mode fills the same 4:3 rectangle as the
-// text screen, scaled the same way.
+// text screen, scaled the same way: by the renderer chosen for this display,
+// and by OpenGL, which a display with a GPU gets.
 TEST_F(XvfbTest, TitlePictureFillsTheWindowAsTheTextScreenDoes) {
-  const pid_t pid = StartZulander("5");
-  const bool shot = WaitFor(dir_ / "at-5000.txt", 120s);
-  kill(pid, SIGTERM);
-  EXPECT_EQ(WaitExit(pid, 60s), 128 + SIGTERM);
-  ASSERT_TRUE(shot) << "no capture at 5 s";
-  const Image frame = ReadPng(dir_ / "at-5000-frame.png");
-  ASSERT_EQ(frame.width, 320);
-  ASSERT_EQ(frame.height, 200);
-  ExpectWindowShowsFrame(ReadPng(dir_ / "at-5000.png"), frame);
+  for (const std::string renderer : {"", "SDL_RENDER_DRIVER=opengl"}) {
+    fs::remove(dir_ / "at-5000.txt");
+    const pid_t pid = StartZulander("5", renderer);
+    const bool shot = WaitFor(dir_ / "at-5000.txt", 120s);
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitExit(pid, 60s), 128 + SIGTERM) << renderer;
+    ASSERT_TRUE(shot) << "no capture at 5 s " << renderer;
+    const Image frame = ReadPng(dir_ / "at-5000-frame.png");
+    ASSERT_EQ(frame.width, 320);
+    ASSERT_EQ(frame.height, 200);
+    ExpectWindowShowsFrame(ReadPng(dir_ / "at-5000.png"), frame);
+  }
 }
 
 // How far the picture moved up from `a` to `b`: the shift, 0..max_shift, at
