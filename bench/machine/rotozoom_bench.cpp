@@ -8,7 +8,7 @@
 #include "machine/title_intro.h"
 #include "machine/title_picture.h"
 #include "host/sim/sim_backend.h"
-#include "pc/machine.h"
+#include "pc/clock.h"
 
 namespace {
 

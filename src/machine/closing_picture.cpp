@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
+#include "content/content_store.h"
 #include "machine/system.h"
 #include "machine/title_picture.h"
 #include "pc/runtime.h"
 #include "pc/video.h"
 #include "screen/mouse.h"
 #include "screen/screen.h"
-#include "shell/content_store.h"
 
 namespace machine {
 
@@ -33,7 +33,7 @@ void ShowClosingPicture() {
   // Each look at the keyboard lets machine time pass.
   while (!pc::KeyWaiting() && !screen::mouse.LeftButtonDown && !screen::mouse.RightButtonDown) {
   }
-  DiscardKeys();
+  pc::DiscardKeys();
   screen::FadeOutAndWait();
   screen::SetTextMode();
   pc::Halt(0);

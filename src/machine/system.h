@@ -22,7 +22,5 @@ void SystemStartup();
 void TimerHandler();
 void KeyboardHandler();
 void ExitMessage();
-// Reads and drops every key waiting in the keyboard buffer.
-void DiscardKeys();
 
 }  // namespace machine

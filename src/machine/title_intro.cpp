@@ -120,7 +120,7 @@ void TitleIntro() {
     }
   } while (screen::state.FadeLevel != 2);
 
-  DiscardKeys();
+  pc::DiscardKeys();
   screen::SetTextMode();
   pc::dos::Free(title.TitleTexture);
   title.TitleTexture = nullptr;

@@ -19,8 +19,8 @@
 #include "pc/video.h"
 #include "screen/mouse.h"
 #include "screen/screen.h"
-#include "shell/content_store.h"
-#include "support/sim_machine.h"
+#include "content/content_store.h"
+#include "support/sim_pc.h"
 #include "support/tick_hook.h"
 
 namespace {
@@ -88,7 +88,7 @@ class ClosingPicture : public ::testing::Test {
   fs::path file_;
   std::vector<uint8_t> picture_;
   std::array<uint8_t, 768> palette_{};
-  std::optional<test::SimMachine> machine_;
+  std::optional<test::SimPc> machine_;
   std::function<void()> on_extra_;
   int64_t look_at_ns_ = 2500 * test::kMs;
   int64_t full_at_ns_ = -1;

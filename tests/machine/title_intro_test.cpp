@@ -15,7 +15,7 @@
 #include "pc/video.h"
 #include "screen/mouse.h"
 #include "screen/screen.h"
-#include "support/sim_machine.h"
+#include "support/sim_pc.h"
 #include "support/tick_hook.h"
 
 namespace {
@@ -41,7 +41,7 @@ class Rotozoom : public ::testing::Test {
   static uint8_t Pixel(int x, int y) { return pc::GraphicsMemory()[y * 320 + x]; }
   uint8_t Texel(int row, int column) const { return texture_[size_t((row & 255) * 256 + (column & 255))]; }
 
-  test::SimMachine pc_;
+  test::SimPc pc_;
   std::vector<uint8_t> texture_;
 };
 
@@ -164,7 +164,7 @@ class TitleTimeline : public ::testing::Test {
     return nullptr;
   }
 
-  test::SimMachine pc_;
+  test::SimPc pc_;
   std::vector<Sample> samples_;
 };
 

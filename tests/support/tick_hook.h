@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "pc/machine.h"
+#include "pc/clock.h"
 
 namespace test {
 
