@@ -105,10 +105,13 @@ class XvfbTest : public ::testing::Test {
       _exit(127);
     }
     close(fds[1]);
+    // The number and its line end come in two writes: the pipe stays open
+    // until both are read, or the second one kills the server.
+    std::string number;
     pollfd p = {fds[0], POLLIN, 0};
-    char buf[32] = {};
-    if (poll(&p, 1, 15000) == 1 && read(fds[0], buf, sizeof buf - 1) > 0)
-      display_ = std::string(":").append(std::to_string(std::atoi(buf)));
+    char c = 0;
+    while (poll(&p, 1, 15000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    if (c == '\n' && !number.empty()) display_ = ":" + number;
     close(fds[0]);
   }
 
