@@ -96,6 +96,14 @@ TEST_F(Rotozoom, UnrotatedAtOneTexelPerPixel) {
   }
 }
 
+// Drawing takes a frame of machine time: about one picture per retrace, and
+// a real back end presents each whole, once.
+TEST_F(Rotozoom, AFrameDrawnCostsOneFrameOfMachineTime) {
+  const int64_t before = pc::NowNs();
+  machine::DrawRotozoom(0x8000, 0x8000, 300, 40);
+  EXPECT_EQ(pc::NowNs() - before, pc::kFrameNs);
+}
+
 // The same formulas, straightforwardly: each pixel from its distance to the
 // screen's centre, with tables of its own.
 uint8_t Reference(const std::vector<uint8_t>& texture, uint16_t centre_u, uint16_t centre_v,
