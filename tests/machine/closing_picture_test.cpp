@@ -90,7 +90,7 @@ class ClosingPicture : public ::testing::Test {
   std::array<uint8_t, 768> palette_{};
   std::optional<test::SimPc> machine_;
   std::function<void()> on_extra_;
-  int64_t look_at_ns_ = 2500 * test::kMs;
+  int64_t look_at_ns_ = 2500 * kMs;
   int64_t full_at_ns_ = -1;
   Seen seen_;
 };

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "machine/system.h"
-#include "pc/keyboard.h"
 #include "pc/runtime.h"
 #include "pc/video.h"
 #include "screen/mouse.h"
