@@ -5,9 +5,9 @@
 #include <limits>
 #include <vector>
 
+#include "host/sim/sim_backend.h"
 #include "machine/title_intro.h"
 #include "machine/title_picture.h"
-#include "host/sim/sim_backend.h"
 #include "pc/clock.h"
 
 namespace {
@@ -18,7 +18,8 @@ void BM_DrawRotozoom(benchmark::State& state) {
   pc::Boot(pc::Config{}, backend);
   std::vector<uint8_t> texture(65536);
   for (int r = 0; r < 200; ++r)
-    for (int k = 0; k < 256; ++k) texture[size_t((r + 28) * 256 + k)] = machine::TitlePicture[r * 320 + 32 + k];
+    for (int k = 0; k < 256; ++k)
+      texture[size_t((r + 28) * 256 + k)] = machine::TitlePicture[r * 320 + 32 + k];
   machine::title.TitleTexture = texture.data();
   machine::BuildRotationTables();
   // Turning and shrinking as in the intro's last seconds.

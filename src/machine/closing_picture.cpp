@@ -25,14 +25,11 @@ void ShowClosingPicture() {
   shell::ReadContent(screen::state.CurrentPalette.data(), kPaletteBytes);
 
   screen::state.FadeStep = 2;
-  do {
-    screen::ShowPaletteAt(screen::state.FadeLevel);
-  } while (screen::state.FadeStep != 0);
+  do { screen::ShowPaletteAt(screen::state.FadeLevel); } while (screen::state.FadeStep != 0);
   screen::WritePalette();
 
   // Each look at the keyboard lets machine time pass.
-  while (!pc::KeyWaiting() && !screen::mouse.LeftButtonDown && !screen::mouse.RightButtonDown) {
-  }
+  while (!pc::KeyWaiting() && !screen::mouse.LeftButtonDown && !screen::mouse.RightButtonDown) {}
   pc::DiscardKeys();
   screen::FadeOutAndWait();
   screen::SetTextMode();

@@ -13,11 +13,11 @@ struct TitleState {
   uint8_t* TitleTexture = nullptr;  // 256 x 256 texels from DOS while the intro runs
   RotationTable SinTable{};
   RotationTable CosTable{};
-  RotationTable RowSinTable{};      // a row step covers 1.2 column steps
+  RotationTable RowSinTable{};  // a row step covers 1.2 column steps
   RotationTable RowCosTable{};
-  uint16_t Scale = 256;             // 256 = one texel per pixel
-  uint8_t Angle = 0;                // 256 steps to a full turn
-  bool Skip = false;                // a mouse button was seen
+  uint16_t Scale = 256;  // 256 = one texel per pixel
+  uint8_t Angle = 0;     // 256 steps to a full turn
+  bool Skip = false;     // a mouse button was seen
 };
 inline TitleState title;
 

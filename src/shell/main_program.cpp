@@ -1,13 +1,13 @@
 // The program's entry: set-up in a fixed order, then the main body.
 #include "shell/main_program.h"
 
+#include "content/content_store.h"
 #include "machine/closing_picture.h"
 #include "machine/system.h"
 #include "machine/title_intro.h"
 #include "music/music.h"
 #include "pc/runtime.h"
 #include "screen/screen.h"
-#include "content/content_store.h"
 #include "shell/main_menu.h"
 
 namespace shell {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "content/content_store.h"
 #include "host/capture.h"
 #include "machine/system.h"
 #include "pc/keyboard.h"
@@ -19,7 +20,6 @@
 #include "pc/video.h"
 #include "screen/mouse.h"
 #include "screen/screen.h"
-#include "content/content_store.h"
 #include "support/sim_pc.h"
 #include "support/tick_hook.h"
 
@@ -112,9 +112,10 @@ TEST_F(ClosingPicture, ShowsTheLastBytesAsStoredUntilAKey) {
 
 TEST_F(ClosingPicture, AMouseButtonEndsTheWait) {
   WriteFile(0);
-  EXPECT_EQ(Run("", [] {
-              if (pc::NowNs() >= 4 * kSecond) screen::mouse.RightButtonDown = 1;
-            }),
+  EXPECT_EQ(Run("",
+                [] {
+                  if (pc::NowNs() >= 4 * kSecond) screen::mouse.RightButtonDown = 1;
+                }),
             0);
   EXPECT_TRUE(seen_.graphics == picture_);
   EXPECT_NEAR(double(pc::NowNs()), 4.0 * kSecond + 0.64 * kSecond, 0.08 * kSecond);

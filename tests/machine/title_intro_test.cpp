@@ -55,7 +55,8 @@ TEST_F(Rotozoom, TablesStartAsListedAndRoundHalvesAwayFromZero) {
   const struct {
     int i;
     int16_t sin, cos, row_sin, row_cos;
-  } quarters[] = {{0, 0, 256, 307, 0}, {64, 256, 0, 0, -307}, {128, 0, -256, -307, 0}, {192, -256, 0, 0, 307}};
+  } quarters[] = {
+      {0, 0, 256, 307, 0}, {64, 256, 0, 0, -307}, {128, 0, -256, -307, 0}, {192, -256, 0, 0, 307}};
   for (const auto& q : quarters) {
     EXPECT_EQ(t.SinTable[q.i], q.sin) << q.i;
     EXPECT_EQ(t.CosTable[q.i], q.cos) << q.i;
@@ -87,9 +88,7 @@ TEST_F(Rotozoom, UnrotatedAtOneTexelPerPixel) {
     EXPECT_EQ(zeros, y >= 17 && y <= 183 ? 0 : 320) << "row " << y;
   }
   // Columns 31..286 show the texture's columns 0..255 once; it repeats around.
-  const struct {
-    int y, texture_row;
-  } rows[] = {{17, 28}, {100, 128}, {183, 227}};
+  const struct { int y, texture_row; } rows[] = {{17, 28}, {100, 128}, {183, 227}};
   for (const auto& r : rows) {
     for (int x = 0; x < 320; ++x) ASSERT_EQ(Pixel(x, r.y), Texel(r.texture_row, x - 31)) << x << "," << r.y;
   }
@@ -105,8 +104,8 @@ TEST_F(Rotozoom, AFrameDrawnCostsOneFrameOfMachineTime) {
 
 // The same formulas, straightforwardly: each pixel from its distance to the
 // screen's centre, with tables of its own.
-uint8_t Reference(const std::vector<uint8_t>& texture, uint16_t centre_u, uint16_t centre_v,
-                  uint16_t scale, uint8_t angle, int x, int y) {
+uint8_t Reference(const std::vector<uint8_t>& texture, uint16_t centre_u, uint16_t centre_v, uint16_t scale,
+                  uint8_t angle, int x, int y) {
   const double a = angle * std::numbers::pi / 128;
   const auto step = [scale](double table_value) { return int64_t{scale} * std::llround(table_value) / 256; };
   const int64_t du = step(256 * std::cos(a)), dv = step(256 * std::sin(a));
@@ -121,8 +120,8 @@ TEST_F(Rotozoom, RotatedFramesMatchAStraightforwardComputation) {
     uint16_t centre_u, centre_v, scale;
     uint8_t angle;
   } cases[] = {
-      {0x8000, 0x8000, 256, 32}, {0x8000, 0x8000, 250, 100}, {0x1234, 0xFEDC, 1000, 129},
-      {0x8000, 0x8000, 65535, 255}, {0x0000, 0x0000, 3, 64},   {0x8000, 0x8000, 846, 108},
+      {0x8000, 0x8000, 256, 32},    {0x8000, 0x8000, 250, 100}, {0x1234, 0xFEDC, 1000, 129},
+      {0x8000, 0x8000, 65535, 255}, {0x0000, 0x0000, 3, 64},    {0x8000, 0x8000, 846, 108},
   };
   for (const auto& c : cases) {
     machine::DrawRotozoom(c.centre_u, c.centre_v, c.scale, c.angle);
