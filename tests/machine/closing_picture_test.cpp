@@ -15,6 +15,7 @@
 #include "content/content_store.h"
 #include "host/capture.h"
 #include "machine/system.h"
+#include "pc/dos.h"
 #include "pc/keyboard.h"
 #include "pc/runtime.h"
 #include "pc/video.h"
@@ -58,7 +59,8 @@ class ClosingPicture : public ::testing::Test {
     std::ofstream(file_, std::ios::binary) << bytes.substr(0, size);
   }
 
-  // Start-up, the file opened, the closing picture; returns the exit code.
+  // Start-up, the program's file open, the closing picture; returns the
+  // exit code.
   int Run(const std::string& script, std::function<void()> extra = nullptr) {
     pc::Config config;
     config.program_path = file_.string();
@@ -69,7 +71,8 @@ class ClosingPicture : public ::testing::Test {
     return pc::RunProgram([] {
       machine::SystemStartup();
       test::HookTicks([] { self_->OnTick(); });
-      shell::OpenContent();
+      // The file as the content store keeps it open; its region is not read.
+      shell::content.ContentFile = *pc::dos::Open(pc::dos::ProgramPath(), pc::dos::Access::Read);
       machine::ShowClosingPicture();
     });
   }
