@@ -7,6 +7,7 @@
 #include "machine/title_intro.h"
 #include "music/music.h"
 #include "pc/runtime.h"
+#include "screen/mouse.h"
 #include "screen/screen.h"
 #include "shell/main_menu.h"
 
@@ -20,6 +21,7 @@ void CheckProcessor() {
 }
 
 void Main() {
+  screen::MouseInit();
   machine::SystemStartup();
   CheckProcessor();
   OpenContent();
