@@ -10,6 +10,7 @@
 #include "screen/mouse.h"
 #include "screen/screen.h"
 #include "shell/main_menu.h"
+#include "viewer/print.h"
 
 namespace shell {
 
@@ -22,6 +23,7 @@ void CheckProcessor() {
 
 void Main() {
   screen::MouseInit();
+  viewer::PrinterInit();
   machine::SystemStartup();
   CheckProcessor();
   OpenContent();
