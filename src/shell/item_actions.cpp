@@ -8,6 +8,7 @@
 #include "shell/content_store.h"
 #include "shell/content_tables.h"
 #include "shell/main_menu.h"
+#include "shell/section_search.h"
 #include "viewer/viewer.h"
 
 namespace shell {
@@ -61,15 +62,17 @@ void DoItemAction() {
     case kKindBack:
       menu.MenuKey = 27;
       break;
+    case kKindSearch:
+      SearchAllSections();
+      break;
     case kKindArticleAndLogo:
       ReadItemBlock(record, k);
       viewer::ViewArticle(buffer, size, nullptr);
       viewer::ViewArticle(LogoPage, kLogoPageBytes, nullptr);
       break;
     default:
-      // Music, the embedded program, the search across sections, the
-      // ballot and the quiz join here as they are built; kinds from 14 on
-      // do nothing.
+      // Music, the embedded program, the ballot and the quiz join here as
+      // they are built; kinds from 14 on do nothing.
       break;
   }
 }

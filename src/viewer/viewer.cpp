@@ -9,6 +9,7 @@
 #include "screen/mouse.h"
 #include "screen/screen.h"
 #include "shell/content_store.h"
+#include "viewer/search.h"
 
 namespace viewer {
 
@@ -197,6 +198,7 @@ bool MainPass() {
     PixelDown();
     screen::WaitScanlines(16);
   }
+  if (state.KeyChar == 'S' && state.Days != nullptr) SearchView();
 
   // S (search), F1 (music menu) and F10 (print) act here once they exist.
 

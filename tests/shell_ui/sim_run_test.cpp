@@ -2,27 +2,60 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <numeric>
 #include <string>
 
+#include "support/png_image.h"
 #include "support/sim_tool.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-TEST(SimRun, MenusSubMenuArticleAndOutWithEsc) {
-  const fs::path out = fs::temp_directory_path() / ("zul-menus-run-" + std::to_string(::getpid()));
-  const test::SimToolRun run = test::RunSimTool(
-      "--max-time 60 --exe " + std::string(ZUL_BUILD_DIR) + "/data/content/region.bin --script " + ZUL_SOURCE_DIR +
-          "/tests/scripts/menus.zsim",
-      out);
-  fs::remove_all(out);
-
+// Runs tests/scripts/NAME.zsim over the built content, its shots going to
+// `out`; the script's checks hold and the program ends normally.
+void RunScript(const std::string& name, const fs::path& out) {
+  const test::SimToolRun run = test::RunSimTool("--max-time 120 --exe " + std::string(ZUL_BUILD_DIR) +
+                                                    "/data/content/region.bin --script " + ZUL_SOURCE_DIR +
+                                                    "/tests/scripts/" + name + ".zsim",
+                                                out);
   EXPECT_EQ(run.exit_code, 0) << run.output;
   EXPECT_TRUE(run.final_text.starts_with("Thank you for your interest in Zulander.\n"
                                          "Send comments to "))
       << run.final_text;
+}
+
+fs::path OutDir(const std::string& name) {
+  return fs::temp_directory_path() / ("zul-" + name + "-run-" + std::to_string(::getpid()));
+}
+
+TEST(SimRun, MenusSubMenuArticleAndOutWithEsc) {
+  const fs::path out = OutDir("menus");
+  RunScript("menus", out);
+  fs::remove_all(out);
+}
+
+TEST(SimRun, SearchInAWeeklySectionShowsEachHitWithItsDay) {
+  const fs::path out = OutDir("search-week");
+  RunScript("search-week", out);
+  fs::remove_all(out);
+}
+
+uint64_t Brightness(const test::Image& image) { return std::accumulate(image.rgb.begin(), image.rgb.end(), uint64_t{0}); }
+
+TEST(SimRun, SearchAcrossSections) {
+  const fs::path out = OutDir("search-sections");
+  RunScript("search-sections", out);
+  // After an empty prompt every frame is as bright as the menu was before.
+  const uint64_t menu = Brightness(test::ReadPng(out / "menu.png"));
+  ASSERT_GT(menu, 0u);
+  for (const char* shot : {"empty-00", "empty-05", "empty-10", "empty-15", "empty-20", "empty-25", "empty-30",
+                           "empty-35", "empty-40"}) {
+    EXPECT_GT(Brightness(test::ReadPng(out / (std::string(shot) + ".png"))), menu * 9 / 10) << shot;
+  }
+  fs::remove_all(out);
 }
 
 }  // namespace
