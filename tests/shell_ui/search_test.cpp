@@ -83,6 +83,17 @@ std::array<uint8_t, 4000> HitScreen(const std::vector<uint8_t>& article, int cel
   return s;
 }
 
+// Where two screens first differ, or "" when they are the same.
+std::string FirstDifference(const std::array<uint8_t, 4000>& got, const std::array<uint8_t, 4000>& want) {
+  for (size_t k = 0; k < got.size(); ++k) {
+    if (got[k] != want[k]) {
+      return "row " + std::to_string(k / 160) + " column " + std::to_string(k % 160 / 2) +
+             (k % 2 ? " attribute " : " character ") + std::to_string(got[k]) + ", want " + std::to_string(want[k]);
+    }
+  }
+  return "";
+}
+
 // Keys pressed one by one, each once the screen before it has settled (keys
 // typed while a hit is being drawn are lost).
 std::string Keys(const std::string& names) {
@@ -139,7 +150,8 @@ TEST_F(Search, SearchArticleShowsEachHitOnItsOwnScreen) {
     }
     EXPECT_EQ(pc::CrtcStartCell(), 0) << c.what;
     EXPECT_EQ(pc::CrtcRowScan(), 0) << c.what;
-    EXPECT_EQ(host::VisibleCells(), HitScreen(article, c.shown_cell, c.n, kLabels[c.day])) << c.what;
+    EXPECT_EQ(FirstDifference(host::VisibleCells(), HitScreen(article, c.shown_cell, c.n, kLabels[c.day])), "")
+        << c.what;
     EXPECT_TRUE(std::equal(screen::state.CurrentPalette.begin(), screen::state.CurrentPalette.end(),
                            pc::Video().dac.begin()))
         << c.what << ": the full palette is back";
@@ -217,7 +229,7 @@ TEST_F(Search, SInTheViewerSearchesAndRebuildsTheView) {
     EXPECT_EQ(viewer::state.WindowTop, 100) << c.what;
     EXPECT_EQ(pc::CrtcStartCell(), 50 * 80) << c.what;
     EXPECT_EQ(pc::CrtcRowScan(), 7) << c.what;
-    EXPECT_EQ(host::VisibleCells(), before) << c.what;
+    EXPECT_EQ(FirstDifference(host::VisibleCells(), before), "") << c.what;
     EXPECT_TRUE(std::equal(screen::state.CurrentPalette.begin(), screen::state.CurrentPalette.end(),
                            pc::Video().dac.begin()))
         << c.what;
