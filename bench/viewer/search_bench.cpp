@@ -1,5 +1,6 @@
 // What a search costs when nothing is found: the whole section is scanned
-// without a screen to show, which must take well under a 70 Hz frame.
+// without a screen to show, which must take well under a 70 Hz frame
+// (14,268 us).
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -40,9 +41,6 @@ void BM_SearchSectionForAbsentWord(benchmark::State& st) {
     benchmark::DoNotOptimize(result);
   }
   st.SetBytesProcessed(int64_t(st.iterations()) * kSectionBytes);
-  // The share of one 70 Hz frame that a search takes.
-  st.counters["frame_share"] = benchmark::Counter(double(st.iterations()) / 70.086,
-                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SearchSectionForAbsentWord)->Unit(benchmark::kMicrosecond);
 
