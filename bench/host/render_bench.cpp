@@ -5,7 +5,7 @@
 
 #include "host/capture.h"
 #include "pc/backend.h"
-#include "pc/machine.h"
+#include "pc/clock.h"
 #include "pc/video.h"
 
 namespace {

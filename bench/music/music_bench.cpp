@@ -13,7 +13,7 @@
 #include "music/engine.h"
 #include "music/music.h"
 #include "music/tune_table.h"
-#include "pc/machine.h"
+#include "pc/clock.h"
 #include "pc/opl2.h"
 #include "tune_compiler.h"
 

@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "host/sim/sim_backend.h"
-#include "pc/machine.h"
+#include "pc/clock.h"
 #include "pc/runtime.h"
 #include "shell/main_program.h"
 

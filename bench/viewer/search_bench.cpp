@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "content/content_tables.h"
 #include "host/sim/sim_backend.h"
-#include "pc/machine.h"
-#include "shell/content_tables.h"
+#include "pc/clock.h"
 #include "viewer/search.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "music/tune_table.h"
-#include "pc/machine.h"
+#include "pc/clock.h"
 #include "pc/ports.h"
 #include "pc/runtime.h"
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "screen/text_screen.h"
+
 namespace host {
 
 // One frame as the monitor shows it: 720x400 in text mode, 320x200 in mode
@@ -22,7 +24,7 @@ bool WritePng(const std::string& path, const Frame& frame);
 
 // The 25 visible rows from the CRTC start cell: 4,000 bytes of cells, and the
 // same as UTF-8 text (code page 437 mapped to Unicode), rows ended by '\n'.
-std::array<uint8_t, 4000> VisibleCells();
+std::array<uint8_t, screen::TextScreen::kBytes> VisibleCells();
 std::string VisibleText();
 std::string Cp437ToUtf8(uint8_t c);
 

@@ -5,10 +5,11 @@
 #include <string>
 
 #include "music/music.h"
+#include "pc/clock.h"
 #include "pc/dos.h"
-#include "pc/machine.h"
 #include "pc/ports.h"
 #include "pc/runtime.h"
+#include "pc/scan_codes.h"
 #include "screen/screen.h"
 
 namespace machine {
@@ -22,16 +23,6 @@ struct Saved {
 Saved saved;
 
 constexpr uint8_t kPauseLast = 0xC5;
-
-// Shift, Ctrl, Alt and the locks do not end a pause.
-bool IsModifierOrLock(uint8_t code) {
-  return code == 0x1D || code == 0x2A || code == 0x36 || code == 0x38 || code == 0x3A ||
-         code == 0x45 || code == 0x46;
-}
-
-void DiscardKeys() {
-  while (pc::KeyWaiting()) pc::GetKey();
-}
 
 }  // namespace
 
@@ -63,7 +54,7 @@ void SystemStartup() {
   screen::state.FadeStep = -2;
   do {
     screen::ShowPaletteAt(screen::state.FadeLevel);
-    DiscardKeys();
+    pc::DiscardKeys();
   } while (screen::state.FadeLevel != 2);
 }
 
@@ -78,12 +69,12 @@ void KeyboardHandler() {
   const uint8_t k = s & 0x7F;
   const uint8_t held = s == k ? 1 : 0;
   switch (k) {
-    case 0x47: state.HeldHome = held; break;
-    case 0x48: state.HeldUp = held; break;
-    case 0x49: state.HeldPgUp = held; break;
-    case 0x4F: state.HeldEnd = held; break;
-    case 0x50: state.HeldDown = held; break;
-    case 0x51: state.HeldPgDn = held; break;
+    case pc::kScanHome: state.HeldHome = held; break;
+    case pc::kScanUp: state.HeldUp = held; break;
+    case pc::kScanPgUp: state.HeldPgUp = held; break;
+    case pc::kScanEnd: state.HeldEnd = held; break;
+    case pc::kScanDown: state.HeldDown = held; break;
+    case pc::kScanPgDn: state.HeldPgDn = held; break;
     default: break;
   }
   if (s == 0xE1) {
@@ -98,7 +89,7 @@ void KeyboardHandler() {
     state.PauseFirstE1 = state.PauseSecondE1 = state.Pause9D = 0;
     state.Paused = 1;
   }
-  if (!(s & 0x80) && !IsModifierOrLock(s)) state.Paused = 0;
+  if (!(s & 0x80) && !pc::IsModifierOrLock(s)) state.Paused = 0;
   saved.KeyboardVector();
 }
 

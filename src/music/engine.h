@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "pc/machine.h"
+#include "pc/clock.h"
 #include "pc/runtime.h"
 
 namespace music {

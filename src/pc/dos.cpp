@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "pc/devices.h"
-#include "pc/machine.h"
+#include "pc/clock.h"
 
 namespace pc::dos {
 namespace {

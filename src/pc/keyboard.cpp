@@ -4,8 +4,9 @@
 
 #include <array>
 
+#include "pc/clock.h"
 #include "pc/devices.h"
-#include "pc/machine.h"
+#include "pc/scan_codes.h"
 
 namespace pc {
 namespace {
@@ -23,11 +24,6 @@ struct KeyboardState {
   bool ctrl_break = false;
 };
 KeyboardState keyboard;
-
-bool IsModifierOrLock(uint8_t make) {
-  return make == 0x1D || make == 0x2A || make == 0x36 || make == 0x38 || make == 0x3A ||
-         make == 0x45 || make == 0x46;
-}
 
 void Store(uint16_t word) {
   const uint8_t next = static_cast<uint8_t>((keyboard.tail + 1) % keyboard.buffer.size());
@@ -89,13 +85,13 @@ void BiosKeyboardHandler() {
   keyboard.e0_prefix = false;
   const uint8_t make = code & 0x7F;
   const bool pressed = !(code & 0x80);
-  if (make == 0x1D) keyboard.ctrl = pressed;
+  if (make == kScanCtrl) keyboard.ctrl = pressed;
   if (!pressed || IsModifierOrLock(make)) return;
   if (keyboard.paused) {  // the key that ends the hold is swallowed
     keyboard.paused = false;
     return;
   }
-  if (keyboard.ctrl && extended && make == 0x46) {
+  if (keyboard.ctrl && extended && make == kScanScrollLock) {
     keyboard.ctrl_break = true;
     return;
   }

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "pc/devices.h"
-#include "pc/machine.h"
+#include "pc/clock.h"
 
 namespace pc::mouse {
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "pc/backend.h"
-#include "pc/machine.h"
+#include "pc/clock.h"
 
 namespace pc {
 namespace {

@@ -2,7 +2,7 @@
 #include "pc/ports.h"
 
 #include "pc/devices.h"
-#include "pc/machine.h"
+#include "pc/clock.h"
 #include "pc/opl2.h"
 #include "pc/video.h"
 

@@ -7,7 +7,7 @@
 
 #include "pc/devices.h"
 #include "pc/keyboard.h"
-#include "pc/machine.h"
+#include "pc/clock.h"
 #include "pc/video.h"
 
 namespace pc {

@@ -24,6 +24,11 @@ int RunProgram(void (*program)());
 // or 0 and on the next call the scan code of an extended key.
 bool KeyWaiting();
 uint8_t GetKey();
+inline void DiscardKeys() {
+  while (KeyWaiting()) GetKey();
+}
+// Letters are compared after upper-casing 'a'..'z' only.
+constexpr uint8_t UpperCase(uint8_t c) { return (c >= 'a' && c <= 'z') ? uint8_t(c - 32) : c; }
 void SetBreakCheck(bool on);
 
 // Text output at the cursor with the current attribute; also echoed to the

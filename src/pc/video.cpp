@@ -7,7 +7,7 @@
 
 #include "pc/backend.h"
 #include "pc/devices.h"
-#include "pc/machine.h"
+#include "pc/clock.h"
 
 namespace pc {
 namespace {

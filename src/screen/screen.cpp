@@ -8,6 +8,7 @@
 #include "pc/ports.h"
 #include "pc/runtime.h"
 #include "pc/video.h"
+#include "screen/text_screen.h"
 
 namespace screen {
 namespace {
@@ -28,15 +29,11 @@ void SendToDac(const Palette& palette) {
   for (uint8_t v : palette) pc::OutByte(0x3C9, v);
 }
 
-void DiscardKeys() {
-  while (pc::KeyWaiting()) pc::GetKey();
-}
-
 void FadeOut(int8_t step, bool discard_keys) {
   state.FadeStep = step;
   do {
     ShowPaletteAt(state.FadeLevel);
-    if (discard_keys) DiscardKeys();
+    if (discard_keys) pc::DiscardKeys();
   } while (discard_keys ? state.FadeLevel != 2 : state.FadeStep != 0);
 }
 
@@ -87,13 +84,14 @@ void FillCells(uint8_t* destination, uint16_t count, uint16_t cell) {
 }
 
 void PutText(int column, int row, uint8_t attribute, std::string_view text) {
-  uint8_t* cell = VideoMemory() + ((row - 1) * 80 + (column - 1)) * 2;
+  uint8_t* cell = VideoMemory() + TextScreen::CellOffset(column, row);
   for (char c : text) {
     *cell++ = static_cast<uint8_t>(c);
     *cell++ = attribute;
   }
-  const int end = (row - 1) * 80 + (column - 1) + static_cast<int>(text.size());
-  pc::SetCursorPosition(static_cast<uint8_t>(end / 80), static_cast<uint8_t>(end % 80));
+  const int end = (row - 1) * TextScreen::kColumns + (column - 1) + static_cast<int>(text.size());
+  pc::SetCursorPosition(static_cast<uint8_t>(end / TextScreen::kColumns),
+                        static_cast<uint8_t>(end % TextScreen::kColumns));
   state.TextAttr = attribute;
   pc::SetTextAttribute(attribute);
 }

@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "machine/system.h"
-#include "shell/builtin_pages.h"
-#include "shell/content_store.h"
-#include "shell/content_tables.h"
+#include "content/content_store.h"
+#include "content/content_tables.h"
+#include "shell/logo_page.h"
 #include "shell/main_menu.h"
 #include "shell/section_search.h"
 #include "viewer/viewer.h"

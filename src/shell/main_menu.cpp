@@ -6,20 +6,18 @@
 
 #include "machine/system.h"
 #include "pc/runtime.h"
+#include "pc/scan_codes.h"
 #include "screen/mouse.h"
 #include "screen/screen.h"
-#include "shell/content_store.h"
+#include "screen/text_screen.h"
+#include "content/content_store.h"
 #include "shell/item_actions.h"
 
 namespace shell {
 
 namespace {
 
-constexpr int kRowBytes = 160;
-constexpr int kScreenCells = 2000;
-constexpr uint16_t kMaxMenuScreenBytes = 4000;
-
-uint8_t UpperCase(uint8_t c) { return (c >= 'a' && c <= 'z') ? uint8_t(c - 32) : c; }
+using screen::TextScreen;
 
 // The 1-based screen row of item k.
 int ItemRow(const MenuRecord& record, uint16_t k) {
@@ -29,9 +27,10 @@ int ItemRow(const MenuRecord& record, uint16_t k) {
 
 // The cell offset in VideoMemory of (x, row), or -1 when the run of count
 // cells would leave the ordinary 25-row screen.
-int CellOffset(int x, int row, int count) {
-  if (x < 1 || row < 1 || row > 25 || count < 0 || x - 1 + count > 80) return -1;
-  return ((row - 1) * 80 + (x - 1)) * 2;
+int BarOffset(int x, int row, int count) {
+  if (x < 1 || row < 1 || row > TextScreen::kRows || count < 0 || x - 1 + count > TextScreen::kColumns)
+    return -1;
+  return TextScreen::CellOffset(x, row);
 }
 
 void PaintItemBar(const MenuRecord& record, uint16_t k) {
@@ -51,19 +50,19 @@ void PaintItemBar(const MenuRecord& record, uint16_t k) {
 // Takes the bar off item k by copying its screen row back from ScreenBuffer.
 void RestoreItemRow(const MenuRecord& record, uint16_t k) {
   const int row = ItemRow(record, k);
-  if (row < 1 || row > 25) return;
-  const int offset = (row - 1) * kRowBytes;
-  std::memcpy(screen::VideoMemory() + offset, machine::state.ScreenBuffer + offset, kRowBytes);
+  if (row < 1 || row > TextScreen::kRows) return;
+  const int offset = TextScreen::CellOffset(1, row);
+  std::memcpy(screen::VideoMemory() + offset, machine::state.ScreenBuffer + offset, TextScreen::kRowBytes);
 }
 
 void DrawMenu(const MenuRecord& record) {
   screen::MouseClear();
   if (menu.FreshScreen == 1) {
     screen::BlackPalette();
-    screen::FillCells(screen::VideoMemory(), kScreenCells, 0);
+    screen::FillCells(screen::VideoMemory(), TextScreen::kCells, 0);
   }
   const int32_t block_size = record.BlockSize[0];   // the record is packed
-  const uint16_t size = uint16_t(std::clamp<int32_t>(block_size, 0, kMaxMenuScreenBytes));
+  const uint16_t size = uint16_t(std::clamp<int32_t>(block_size, 0, TextScreen::kBytes));
   ReadBlock(record.BlockOffset[0], size, machine::state.ScreenBuffer);
   std::memcpy(screen::VideoMemory(), machine::state.ScreenBuffer, size);
   if (menu.FreshScreen == 1) {
@@ -92,7 +91,7 @@ void WaitForInput() {
 void ReadInput() {
   auto& mouse = screen::mouse;
   if (pc::KeyWaiting()) {
-    menu.MenuKey = UpperCase(pc::GetKey());
+    menu.MenuKey = pc::UpperCase(pc::GetKey());
     menu.MenuScan = menu.MenuKey == 0 ? pc::GetKey() : 0;
     return;
   }
@@ -120,20 +119,20 @@ uint16_t ItemForKey(const MenuRecord& record, uint16_t n, uint8_t key, uint8_t s
   if (key >= 'A' && key <= 'W') return key - 'A' + 10 <= count ? uint16_t(key - 'A' + 10) : n;
   if (key != 0) return n;
   switch (scan) {
-    case kScanHome: return 1;
-    case kScanEnd: return uint16_t(count);
-    case kScanUp: return uint16_t((n + count - 2) % count + 1);
-    case kScanDown: return uint16_t(n % count + 1);
-    case kScanPgUp: return n > l + 1 ? uint16_t(l + 1) : 1;
-    case kScanPgDn: return n < l ? uint16_t(l) : uint16_t(count);
-    case kScanLeft:
+    case pc::kScanHome: return 1;
+    case pc::kScanEnd: return uint16_t(count);
+    case pc::kScanUp: return uint16_t((n + count - 2) % count + 1);
+    case pc::kScanDown: return uint16_t(n % count + 1);
+    case pc::kScanPgUp: return n > l + 1 ? uint16_t(l + 1) : 1;
+    case pc::kScanPgDn: return n < l ? uint16_t(l) : uint16_t(count);
+    case pc::kScanLeft:
       if (r == 0) return n;
       if (n <= l) {
         if (n == 1) return uint16_t(count);
         return n <= r ? uint16_t(n + l - 1) : uint16_t(count);
       }
       return n <= 2 * l ? uint16_t(n - l) : uint16_t(l);
-    case kScanRight:
+    case pc::kScanRight:
       if (r == 0) return n;
       if (n <= l) return n <= r ? uint16_t(n + l) : 1;
       return n < 2 * l ? uint16_t(n - l + 1) : 1;
@@ -157,17 +156,17 @@ uint16_t ItemAtPress(const MenuRecord& record, uint16_t x, uint16_t y) {
 }
 
 void PaintBarUpper(int x, int row, int count, uint8_t attribute) {
-  const int offset = CellOffset(x, row, count);
+  const int offset = BarOffset(x, row, count);
   if (offset < 0) return;
   uint8_t* cell = screen::VideoMemory() + offset;
   for (int i = 0; i < count; ++i, cell += 2) {
-    cell[0] = UpperCase(cell[0]);
+    cell[0] = pc::UpperCase(cell[0]);
     cell[1] = attribute;
   }
 }
 
 void PaintBar(int x, int row, int count, uint8_t attribute) {
-  const int offset = CellOffset(x, row, count);
+  const int offset = BarOffset(x, row, count);
   if (offset < 0) return;
   uint8_t* cell = screen::VideoMemory() + offset;
   for (int i = 0; i < count; ++i, cell += 2) cell[1] = attribute;

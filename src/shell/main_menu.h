@@ -3,17 +3,12 @@
 
 #include <cstdint>
 
-#include "shell/content_tables.h"
-#include "shell/menu_state.h"
+#include "content/content_tables.h"
+#include "content/menu_state.h"
 
 namespace shell {
 
 constexpr uint8_t kBarAttribute = 0x3F;
-
-// Scan codes of the extended keys the menus know.
-constexpr uint8_t kScanHome = 0x47, kScanUp = 0x48, kScanPgUp = 0x49;
-constexpr uint8_t kScanLeft = 0x4B, kScanRight = 0x4D;
-constexpr uint8_t kScanEnd = 0x4F, kScanDown = 0x50, kScanPgDn = 0x51;
 
 // The item that a key (character, and scan code when the character is 0)
 // chooses on menu `record` when item n is chosen now.

@@ -5,7 +5,7 @@
 #include "music/music.h"
 #include "pc/runtime.h"
 #include "screen/screen.h"
-#include "shell/content_store.h"
+#include "content/content_store.h"
 #include "shell/main_menu.h"
 
 namespace shell {

@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "content/content_store.h"
+#include "content/content_tables.h"
+#include "content/menu_state.h"
 #include "machine/system.h"
-#include "shell/content_store.h"
-#include "shell/content_tables.h"
-#include "shell/menu_state.h"
 #include "viewer/search.h"
 
 namespace shell {

@@ -8,6 +8,7 @@
 #include "pc/runtime.h"
 #include "pc/video.h"
 #include "screen/screen.h"
+#include "screen/text_screen.h"
 #include "viewer/viewer.h"
 
 namespace viewer {
@@ -18,14 +19,11 @@ constexpr uint8_t kEchoAttribute = 0x07;
 constexpr uint8_t kBrightAttribute = 0x0F;
 constexpr uint16_t kRuleCell = 0x07C4;    // horizontal line, attribute 7
 constexpr uint16_t kBlankCell = 0x0720;
-constexpr int32_t kLineCells = 80;
 constexpr int32_t kPromptRow = 11;        // screen row of the prompt's upper line
 constexpr int32_t kHitRow = 11;           // screen row of a hit's line from line 12 on
 constexpr int kArticleRows = 23;          // rows 0..22; row 23 is the rule
-constexpr int kScreenBytes = kScreenLines * kLineBytes;
+constexpr int kScreenBytes = screen::TextScreen::kBytes;
 constexpr std::string_view kHitChoices = ":   N - Next   Esc - Abort";
-
-uint8_t UpperCase(uint8_t c) { return (c >= 'a' && c <= 'z') ? uint8_t(c - 32) : c; }
 
 // Text output at the text cursor: characters in attribute 7, a backspace
 // moves the cursor one cell left and writes nothing.
@@ -49,7 +47,7 @@ void EraseEchoed(size_t count) {
 bool MatchesAt(std::string_view text, const uint8_t* buffer, int32_t i, int32_t last) {
   if (i + int32_t(text.size()) - 1 > last) return false;
   for (size_t j = 0; j < text.size(); ++j) {
-    if (UpperCase(buffer[2 * (i + int32_t(j))]) != uint8_t(text[j])) return false;
+    if (pc::UpperCase(buffer[2 * (i + int32_t(j))]) != uint8_t(text[j])) return false;
   }
   return true;
 }
@@ -95,7 +93,7 @@ void ShowHit(const uint8_t* buffer, uint16_t size, int32_t i, size_t n, const sh
 // codes, are ignored.
 uint8_t WaitAtHit() {
   for (;;) {
-    const uint8_t key = UpperCase(pc::GetKey());
+    const uint8_t key = pc::UpperCase(pc::GetKey());
     if (key == 0) {
       pc::GetKey();
     } else if (key == 'N' || key == 27) {
@@ -109,7 +107,7 @@ uint8_t WaitAtHit() {
 std::string ReadLine(uint8_t max_length) {
   std::string text;
   for (;;) {
-    const uint8_t key = UpperCase(pc::GetKey());
+    const uint8_t key = pc::UpperCase(pc::GetKey());
     if (key == 0) {
       pc::GetKey();
     } else if (key == 8) {
@@ -147,7 +145,7 @@ uint8_t SearchArticle(std::string_view text, const uint8_t* buffer, uint16_t siz
   screen::CursorOff();
   if (text.empty()) return kNoHit;
   std::string upper(text);
-  for (char& c : upper) c = char(UpperCase(uint8_t(c)));
+  for (char& c : upper) c = char(pc::UpperCase(uint8_t(c)));
 
   uint8_t result = kNoHit;
   const int32_t last = size / 2 - 1;

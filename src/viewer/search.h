@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/content_tables.h"
+#include "content/content_tables.h"
 
 namespace viewer {
 

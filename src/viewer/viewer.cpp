@@ -6,9 +6,10 @@
 
 #include "machine/system.h"
 #include "pc/runtime.h"
+#include "pc/scan_codes.h"
 #include "screen/mouse.h"
 #include "screen/screen.h"
-#include "shell/content_store.h"
+#include "content/content_store.h"
 #include "viewer/search.h"
 
 namespace viewer {
@@ -18,8 +19,6 @@ namespace {
 constexpr int32_t kPageScanLines = kScreenLines * 16;   // one screen of pixel lines
 
 bool HeldWhole() { return state.Size <= kHeldWholeBytes; }
-
-uint8_t UpperCase(uint8_t c) { return (c >= 'a' && c <= 'z') ? uint8_t(c - 32) : c; }
 
 void WriteStatusLine(uint8_t* line) {
   const std::string_view text = state.Days != nullptr ? kStatusWithSearch : kStatusPlain;
@@ -51,15 +50,15 @@ void FillRows(int row, int32_t first_line, int count) {
 
 void SetOrigin(uint8_t row_scan, int32_t view_cell) {
   screen::WaitScanlines(32);
-  screen::SetScrollOrigin(uint16_t(view_cell - state.WindowTop * 80), row_scan);
+  screen::SetScrollOrigin(uint16_t(view_cell - state.WindowTop * kLineCells), row_scan);
 }
 
 void PollInput() {
   auto& mouse = screen::mouse;
   if (pc::KeyWaiting()) {
-    state.KeyChar = UpperCase(pc::GetKey());
+    state.KeyChar = pc::UpperCase(pc::GetKey());
     state.KeyScan = state.KeyChar == 0 ? pc::GetKey() : 0;
-    while (pc::KeyWaiting()) pc::GetKey();
+    pc::DiscardKeys();
     return;
   }
   if (mouse.LeftButtonDown) {
@@ -69,7 +68,7 @@ void PollInput() {
   }
   if (mouse.RightButtonDown) {
     state.KeyChar = 0;
-    state.KeyScan = kScanF1;
+    state.KeyScan = pc::kScanF1;
     mouse.RightButtonDown = 0;
   }
 }
@@ -98,7 +97,7 @@ void Redraw() {
 }
 
 void ShowView(uint8_t row_scan, int32_t view_cell) {
-  const int32_t line = view_cell / 80;
+  const int32_t line = view_cell / kLineCells;
   while (line < state.WindowTop) {
     FillWindowHalf(state.WindowTop * kLineBytes, 1);
     state.WindowTop -= kHalfLines;
@@ -121,7 +120,7 @@ void PixelUp() {
   if (state.RowScan > 0) {
     --state.RowScan;
   } else if (state.ViewCell > 0) {
-    state.ViewCell -= 80;
+    state.ViewCell -= kLineCells;
     state.RowScan = 15;
   }
 }
@@ -131,7 +130,7 @@ void PixelDown() {
   if (state.RowScan < 15) {
     ++state.RowScan;
   } else {
-    state.ViewCell += 80;
+    state.ViewCell += kLineCells;
     state.RowScan = 0;
   }
 }
@@ -218,7 +217,7 @@ void StartView(uint8_t* buffer, int32_t size, const shell::DayEntry* days) {
 
   if (state.Lines > 0) WriteStatusLine(buffer);
   Redraw();
-  state.BottomCell = (state.Lines - kScreenLines) * 80;
+  state.BottomCell = (state.Lines - kScreenLines) * kLineCells;
   screen::FadeInAndWait();
   screen::MouseClear();
 }

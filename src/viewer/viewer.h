@@ -5,25 +5,24 @@
 #include <cstdint>
 #include <string_view>
 
-#include "shell/content_tables.h"
+#include "screen/text_screen.h"
+#include "content/content_tables.h"
 
 namespace viewer {
 
-constexpr int kLineBytes = 160;          // 80 cells
+constexpr int kLineCells = screen::TextScreen::kColumns;   // an article line is a screen row
+constexpr int kLineBytes = screen::TextScreen::kRowBytes;
 constexpr int kHalfLines = 100;          // one window half
 constexpr int kHalfBytes = kHalfLines * kLineBytes;
 constexpr int kWindowRows = 2 * kHalfLines;
 constexpr int32_t kHeldWholeBytes = 64000;
-constexpr int kScreenLines = 25;
+constexpr int kScreenLines = screen::TextScreen::kRows;
 
 constexpr std::string_view kStatusWithSearch =
     "  Press F1 for options          Press \"S\" to search         Press F10 to print";
 constexpr std::string_view kStatusPlain =
     "  Press F1 for options                                      Press F10 to print";
 static_assert(kStatusWithSearch.size() == 78 && kStatusPlain.size() == 78);
-
-constexpr uint8_t kScanF1 = 59;
-constexpr uint8_t kScanF10 = 68;
 
 struct State {
   int32_t WindowTop = 0;    // article line held in window row 0
@@ -51,7 +50,7 @@ void StartView(uint8_t* buffer, int32_t size, const shell::DayEntry* days);
 void ShowView(uint8_t row_scan, int32_t view_cell);
 
 // Fills window half 0 or 1 with the 100 article lines from byte offset
-// line_offset_bytes (a multiple of 160).
+// line_offset_bytes (a multiple of kLineBytes).
 void FillWindowHalf(int32_t line_offset_bytes, int half);
 
 // Rewrites window rows 0..124 with the lines from WindowTop on.

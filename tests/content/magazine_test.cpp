@@ -10,11 +10,13 @@
 #include <set>
 #include <vector>
 
-#include "shell/builtin_pages.h"
-#include "shell/content_store.h"
-#include "shell/content_tables.h"
-#include "shell/menu_state.h"
-#include "support/sim_machine.h"
+#include "ballot/ballot_page.h"
+#include "quiz/quiz_page.h"
+#include "shell/logo_page.h"
+#include "content/content_store.h"
+#include "content/content_tables.h"
+#include "content/menu_state.h"
+#include "support/sim_pc.h"
 
 namespace {
 
@@ -46,7 +48,7 @@ bool Blank(uint8_t ch) { return ch == 0 || ch == ' ' || ch == 255; }
 TEST_F(MagazineTest, EveryMenuAndItemReadsBackThroughTheContentStore) {
   pc::Config config;
   config.program_path = exe.string();
-  test::SimMachine m(config);
+  test::SimPc m(config);
   shell::OpenContent();
   ASSERT_EQ(shell::content.ContentBase, kExeBytes);
   ASSERT_EQ(static_cast<size_t>(shell::ContentLength), region.size());

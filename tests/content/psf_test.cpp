@@ -6,7 +6,7 @@
 
 #include <random>
 
-#include "data/font/psf.h"
+#include "charset/psf.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "content_set.h"
 #include "fixture.h"
 #include "markup.h"
-#include "shell/content_key.h"
+#include "content/content_key.h"
 
 namespace {
 

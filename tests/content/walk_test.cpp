@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/content_key.h"
-#include "shell/content_tables.h"
+#include "content/content_key.h"
+#include "content/content_tables.h"
 #include "support/sim_tool.h"
 
 namespace {

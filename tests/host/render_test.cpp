@@ -10,7 +10,7 @@
 
 #include "host/capture.h"
 #include "pc/backend.h"
-#include "pc/machine.h"
+#include "pc/clock.h"
 #include "pc/mouse.h"
 #include "pc/video.h"
 

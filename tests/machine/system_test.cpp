@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "host/capture.h"
-#include "pc/machine.h"
+#include "pc/clock.h"
 #include "pc/runtime.h"
 #include "pc/video.h"
 #include "screen/screen.h"
-#include "support/sim_machine.h"
+#include "support/sim_pc.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ using test::kMs;
 using test::kSecond;
 
 TEST(SystemStartup, FadesTheOldScreenOutInAboutSixTenthsOfASecond) {
-  test::SimMachine pc;
+  test::SimPc pc;
   machine::SystemStartup();
   // The chip test of InstallMusicTimer waits 80 ms before the fade.
   EXPECT_NEAR(static_cast<double>(pc::NowNs()), 0.70 * kSecond, 0.04 * kSecond);
@@ -27,14 +27,14 @@ TEST(SystemStartup, FadesTheOldScreenOutInAboutSixTenthsOfASecond) {
 }
 
 TEST(SystemStartup, DiscardsKeysTypedDuringTheFade) {
-  test::SimMachine pc;
+  test::SimPc pc;
   pc.Script("wait 200ms\ntype \"xy\"\n");
   machine::SystemStartup();
   EXPECT_FALSE(pc::KeyWaiting());
 }
 
 TEST(TimerHandler, CountsFiftyTicksASecondAndStepsFades) {
-  test::SimMachine pc;
+  test::SimPc pc;
   machine::SystemStartup();
   machine::state.TickCount = 0;
   screen::state.FadeStep = 2;
@@ -55,7 +55,7 @@ TEST(KeyboardHandler, HeldFlagsFollowMakeAndBreak) {
       {"Down", &machine::State::HeldDown}, {"PgDn", &machine::State::HeldPgDn},
   };
   for (const HeldCase& c : cases) {
-    test::SimMachine pc;
+    test::SimPc pc;
     machine::SystemStartup();
     pc.Script(std::string("hold ") + c.key + " 1s\n");
     pc::AdvanceTo(pc::NowNs() + 800 * kMs);
@@ -68,7 +68,7 @@ TEST(KeyboardHandler, HeldFlagsFollowMakeAndBreak) {
 }
 
 TEST(KeyboardHandler, PauseFreezesTickCountUntilAnOrdinaryKey) {
-  test::SimMachine pc;
+  test::SimPc pc;
   machine::SystemStartup();
   pc.Script("key Pause\nwait 1s\nkey Enter\n");
   const int64_t from = pc::NowNs();
@@ -81,7 +81,7 @@ TEST(KeyboardHandler, PauseFreezesTickCountUntilAnOrdinaryKey) {
 }
 
 TEST(ExitMessage, EveryEndAfterStartUpShowsTheClosingLines) {
-  test::SimMachine pc;
+  test::SimPc pc;
   const pc::InterruptHandler bios_keyboard = pc::GetVector(0x09);
   const int code = pc::RunProgram([] {
     machine::SystemStartup();

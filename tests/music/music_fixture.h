@@ -10,7 +10,7 @@
 
 #include "music/engine.h"
 #include "pc/opl2.h"
-#include "support/sim_machine.h"
+#include "support/sim_pc.h"
 #include "tune_compiler.h"
 
 namespace test {
@@ -61,7 +61,7 @@ class MusicTest : public ::testing::Test {
 
   static int Reg(int r) { return pc::Opl2Registers()[r]; }
 
-  SimMachine machine;
+  SimPc machine;
   std::vector<std::vector<uint8_t>> bodies_;  // the bodies stay put while they play
 };
 

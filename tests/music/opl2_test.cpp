@@ -14,7 +14,7 @@
 #include "host/sim/wav_writer.h"
 #include "music/music.h"
 #include "music_fixture.h"
-#include "pc/machine.h"
+#include "pc/clock.h"
 #include "pc/ports.h"
 
 namespace {
@@ -36,7 +36,7 @@ void Write(uint8_t reg, uint8_t value) {
 int Status() { return pc::InByte(0x388) & 0xE0; }
 
 TEST(Opl2, TimerFlagsBehaveAsDetectionExpects) {
-  test::SimMachine machine;
+  test::SimPc machine;
   Write(0x04, 0x60);
   Write(0x04, 0x80);
   EXPECT_EQ(Status(), 0x00);
@@ -65,7 +65,7 @@ TEST(Opl2, WithoutAChipNothingPlaysAndTheTimerStillRuns) {
     SCOPED_TRACE(opl);
     pc::Config config;
     config.opl = opl;
-    test::SimMachine machine(config);
+    test::SimPc machine(config);
     music::InstallMusicTimer();
     EXPECT_EQ(music::state.OplPresent, opl);
     EXPECT_TRUE(music::state.TimerInstalled);
@@ -80,7 +80,7 @@ TEST(Opl2, WithoutAChipNothingPlaysAndTheTimerStillRuns) {
 TEST(Opl2, LogsEveryRegisterWriteWithItsTick) {
   const fs::path log = TempPath("opl.log");
   {
-    test::SimMachine machine;
+    test::SimPc machine;
     ASSERT_TRUE(pc::Opl2OpenLog(log.string()));
     pc::AdvanceTo(3 * kSecond);
     Write(0xA3, 0x6B);
@@ -131,7 +131,7 @@ TEST(Opl2, EveryEmulatorSoundsANoteAtTheChipsRate) {
     const fs::path wav = TempPath("note.wav");
     pc::Opl2SetEmulator(e);
     {
-      test::SimMachine machine;
+      test::SimPc machine;
       // The instrument goes in while nobody listens: the emulator catches up
       // when sound is first wanted.
       for (auto [reg, value] : {std::pair{0x20, 0x21}, {0x23, 0x21}, {0x40, 0x10}, {0x43, 0x00},

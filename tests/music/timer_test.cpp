@@ -8,7 +8,7 @@
 #include "music/music.h"
 #include "music/tune_table.h"
 #include "music_fixture.h"
-#include "pc/machine.h"
+#include "pc/clock.h"
 #include "pc/runtime.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "pc/dos.h"
-#include "support/sim_machine.h"
+#include "support/sim_pc.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ class DosFiles : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string Path(const char* name) const { return (dir_ / name).string(); }
 
-  test::SimMachine pc_;
+  test::SimPc pc_;
   std::filesystem::path dir_;
 };
 
@@ -56,7 +56,7 @@ TEST_F(DosFiles, FailuresCarryDosErrorCodes) {
 TEST(DosMemory, PoolOfTheConfiguredSize) {
   pc::Config config;
   config.dos_memory_kb = 160;
-  test::SimMachine pc(config);
+  test::SimPc pc(config);
   uint8_t* a = dos::Allocate(0x1000);
   uint8_t* b = dos::Allocate(0x1000);
   ASSERT_NE(a, nullptr);

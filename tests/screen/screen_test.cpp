@@ -5,7 +5,7 @@
 
 #include "machine/system.h"
 #include "pc/video.h"
-#include "support/sim_machine.h"
+#include "support/sim_pc.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ TEST(FadeTick, SlowFadeOutPassesEveryLevelIn62Ticks) {
 }
 
 TEST(ShowPaletteAt, ScalesWhatTheDacShowsAndKeepsCurrentPalette) {
-  test::SimMachine pc;
+  test::SimPc pc;
   screen::state.CurrentPalette = screen::TextPalette;
   screen::state.CurrentPalette[3 * 63] = 63;
   for (const int level : {64, 32, 2}) {
@@ -58,7 +58,7 @@ TEST(ShowPaletteAt, ScalesWhatTheDacShowsAndKeepsCurrentPalette) {
 }
 
 TEST(ShowPaletteAt, CostsOneFrame) {
-  test::SimMachine pc;
+  test::SimPc pc;
   screen::WaitVerticalRetrace();
   const int64_t from = pc::NowNs();
   screen::ShowPaletteAt(64);
@@ -79,7 +79,7 @@ TEST(TextPalette, HoldsTheSixtyFourColourSet) {
 }
 
 TEST(LoadFont, LoadsGlyphsUpTo254HidesCursorAndResetsScroll) {
-  test::SimMachine pc;
+  test::SimPc pc;
   screen::SetTextMode();
   screen::CursorOn();
   screen::SetScrollOrigin(1234, 7);
@@ -97,17 +97,17 @@ TEST(LoadFont, LoadsGlyphsUpTo254HidesCursorAndResetsScroll) {
 
 TEST(IsVga, FollowsTheDisplayCombination) {
   {
-    test::SimMachine pc;
+    test::SimPc pc;
     EXPECT_TRUE(screen::IsVga());
   }
   pc::Config no_vga;
   no_vga.vga = false;
-  test::SimMachine pc(no_vga);
+  test::SimPc pc(no_vga);
   EXPECT_FALSE(screen::IsVga());
 }
 
 TEST(PutText, WritesCellsAndLeavesTheCursorAfterTheText) {
-  test::SimMachine pc;
+  test::SimPc pc;
   screen::SetTextMode();
   screen::PutText(79, 30, 0x0C, "abc");
   const uint8_t* cell = screen::VideoMemory() + (29 * 80 + 78) * 2;

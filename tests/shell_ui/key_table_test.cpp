@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "pc/scan_codes.h"
 #include "shell/main_menu.h"
 
 namespace shell {
@@ -42,36 +43,36 @@ constexpr uint16_t Y(int row) { return uint16_t((row - 1) * 8 + 5); }
 
 const Case kCases[] = {
     // The worked examples on the top menu.
-    {"right 3", &kTop, 3, 0, kScanRight, 0, 10},
-    {"right 10", &kTop, 10, 0, kScanRight, 0, 4},
-    {"right 14", &kTop, 14, 0, kScanRight, 0, 1},
-    {"left 4", &kTop, 4, 0, kScanLeft, 0, 10},
-    {"left 1", &kTop, 1, 0, kScanLeft, 0, 14},
-    {"left 10", &kTop, 10, 0, kScanLeft, 0, 3},
-    {"pgup 12", &kTop, 12, 0, kScanPgUp, 0, 8},
-    {"pgup 8", &kTop, 8, 0, kScanPgUp, 0, 1},
-    {"pgdn 3", &kTop, 3, 0, kScanPgDn, 0, 7},
-    {"pgdn 7", &kTop, 7, 0, kScanPgDn, 0, 14},
+    {"right 3", &kTop, 3, 0, pc::kScanRight, 0, 10},
+    {"right 10", &kTop, 10, 0, pc::kScanRight, 0, 4},
+    {"right 14", &kTop, 14, 0, pc::kScanRight, 0, 1},
+    {"left 4", &kTop, 4, 0, pc::kScanLeft, 0, 10},
+    {"left 1", &kTop, 1, 0, pc::kScanLeft, 0, 14},
+    {"left 10", &kTop, 10, 0, pc::kScanLeft, 0, 3},
+    {"pgup 12", &kTop, 12, 0, pc::kScanPgUp, 0, 8},
+    {"pgup 8", &kTop, 8, 0, pc::kScanPgUp, 0, 1},
+    {"pgdn 3", &kTop, 3, 0, pc::kScanPgDn, 0, 7},
+    {"pgdn 7", &kTop, 7, 0, pc::kScanPgDn, 0, 14},
     // Up and Down run through both columns as one list.
-    {"down 7", &kTop, 7, 0, kScanDown, 0, 8},
-    {"up 8", &kTop, 8, 0, kScanUp, 0, 7},
-    {"down 14", &kTop, 14, 0, kScanDown, 0, 1},
-    {"up 1", &kTop, 1, 0, kScanUp, 0, 14},
-    {"home", &kTop, 9, 0, kScanHome, 0, 1},
-    {"end", &kTop, 2, 0, kScanEnd, 0, 14},
+    {"down 7", &kTop, 7, 0, pc::kScanDown, 0, 8},
+    {"up 8", &kTop, 8, 0, pc::kScanUp, 0, 7},
+    {"down 14", &kTop, 14, 0, pc::kScanDown, 0, 1},
+    {"up 1", &kTop, 1, 0, pc::kScanUp, 0, 14},
+    {"home", &kTop, 9, 0, pc::kScanHome, 0, 1},
+    {"end", &kTop, 2, 0, pc::kScanEnd, 0, 14},
     // Uneven columns: rows without a right neighbour.
-    {"uneven right 4", &kUneven, 4, 0, kScanRight, 0, 1},
-    {"uneven left 4", &kUneven, 4, 0, kScanLeft, 0, 7},
-    {"uneven left 2", &kUneven, 2, 0, kScanLeft, 0, 6},
-    {"uneven right 7", &kUneven, 7, 0, kScanRight, 0, 3},
-    {"uneven pgup 7", &kUneven, 7, 0, kScanPgUp, 0, 6},
+    {"uneven right 4", &kUneven, 4, 0, pc::kScanRight, 0, 1},
+    {"uneven left 4", &kUneven, 4, 0, pc::kScanLeft, 0, 7},
+    {"uneven left 2", &kUneven, 2, 0, pc::kScanLeft, 0, 6},
+    {"uneven right 7", &kUneven, 7, 0, pc::kScanRight, 0, 3},
+    {"uneven pgup 7", &kUneven, 7, 0, pc::kScanPgUp, 0, 6},
     // A single column.
-    {"single pgup", &kSingle, 6, 0, kScanPgUp, 0, 1},
-    {"single pgdn", &kSingle, 2, 0, kScanPgDn, 0, 8},
-    {"single pgdn at end", &kSingle, 8, 0, kScanPgDn, 0, 8},
-    {"single left", &kSingle, 3, 0, kScanLeft, 0, 3},
-    {"single right", &kSingle, 3, 0, kScanRight, 0, 3},
-    {"single down 8", &kSingle, 8, 0, kScanDown, 0, 1},
+    {"single pgup", &kSingle, 6, 0, pc::kScanPgUp, 0, 1},
+    {"single pgdn", &kSingle, 2, 0, pc::kScanPgDn, 0, 8},
+    {"single pgdn at end", &kSingle, 8, 0, pc::kScanPgDn, 0, 8},
+    {"single left", &kSingle, 3, 0, pc::kScanLeft, 0, 3},
+    {"single right", &kSingle, 3, 0, pc::kScanRight, 0, 3},
+    {"single down 8", &kSingle, 8, 0, pc::kScanDown, 0, 1},
     // Digits and letters, only up to N.
     {"digit 9", &kTop, 1, '9', 0, 0, 9},
     {"letter A", &kTop, 1, 'A', 0, 0, 10},

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/builtin_pages.h"
+#include "shell/logo_page.h"
 #include "shell/item_actions.h"
 #include "shell_fixture.h"
 

@@ -16,10 +16,10 @@
 #include "pc/dos.h"
 #include "pc/runtime.h"
 #include "screen/screen.h"
-#include "shell/content_store.h"
-#include "shell/content_tables.h"
-#include "shell/menu_state.h"
-#include "support/sim_machine.h"
+#include "content/content_store.h"
+#include "content/content_tables.h"
+#include "content/menu_state.h"
+#include "support/sim_pc.h"
 #include "viewer/viewer.h"
 
 namespace test {
@@ -123,7 +123,7 @@ class ShellTest : public ::testing::Test {
   }
 
   static constexpr int kSpareMenu = 32;
-  SimMachine pc_;
+  SimPc pc_;
   shell::MenuRecord saved_{};
   std::filesystem::path scratch_;
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/capture.h"
+#include "pc/scan_codes.h"
 #include "pc/video.h"
 #include "screen/mouse.h"
 #include "shell_fixture.h"
@@ -168,7 +169,7 @@ TEST_F(Viewer, LeftButtonLeavesAndRightButtonWinsWhenBothAreDown) {
     uint8_t left, right;
     bool stays;
     uint8_t key_char, key_scan;
-  } cases[] = {{1, 0, false, 13, 0}, {0, 1, true, 0, viewer::kScanF1}, {1, 1, true, 0, viewer::kScanF1}};
+  } cases[] = {{1, 0, false, 13, 0}, {0, 1, true, 0, pc::kScanF1}, {1, 1, true, 0, pc::kScanF1}};
   for (const auto& c : cases) {
     StartArticle(30);
     screen::mouse.LeftButtonDown = c.left;

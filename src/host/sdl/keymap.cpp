@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "data/font/cp437.h"
+#include "charset/cp437.h"
 
 namespace host::sdl {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "host/sdl/sdl_backend.h"
-#include "pc/machine.h"
+#include "pc/clock.h"
 #include "pc/runtime.h"
 #include "shell/main_program.h"
 

@@ -15,7 +15,7 @@
 
 #include "host/sdl/keymap.h"
 #include "pc/keyboard.h"
-#include "pc/machine.h"
+#include "pc/clock.h"
 #include "pc/mouse.h"
 #include "pc/opl2.h"
 #include "pc/video.h"

@@ -13,7 +13,7 @@
 #include "host/capture.h"
 #include "host/sim/sim_backend.h"
 #include "music/music.h"
-#include "pc/machine.h"
+#include "pc/clock.h"
 #include "pc/opl2.h"
 #include "pc/runtime.h"
 #include "shell/main_program.h"

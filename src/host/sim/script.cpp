@@ -10,7 +10,7 @@
 #include "host/capture.h"
 #include "host/sim/keys.h"
 #include "pc/keyboard.h"
-#include "pc/machine.h"
+#include "pc/clock.h"
 #include "pc/mouse.h"
 
 namespace host::sim {

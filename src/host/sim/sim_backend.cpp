@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "pc/machine.h"
+#include "pc/clock.h"
 
 namespace host::sim {
 

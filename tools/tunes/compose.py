@@ -1,16 +1,16 @@
 #!/usr/bin/env python3
-"""Writes tune00.txt ... tune10.txt, the eleven built-in tunes in the text
-form that zul-tunec compiles. The music is composed here: chord sequences,
-melodies and drum grooves, laid out on the nine channels as:
+"""Writes data/tunes/tune00.txt ... tune10.txt, the eleven built-in tunes in
+the text form that zul-tunec compiles. The music is composed here: chord
+sequences, melodies and drum grooves, laid out on the nine channels as:
 
   0 lead melody   1 counter line   2-4 chords   5 bass   6-8 drums
 
-Run it after changing a tune: python3 compose.py (the .txt files are the
-sources the build reads)."""
+Run it after changing a tune: python3 tools/tunes/compose.py (the .txt files
+are the sources the build reads)."""
 
 import os
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+TUNE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'data', 'tunes')
 
 # ---------------------------------------------------------------- notes
 
@@ -277,7 +277,7 @@ class Tune:
             out.append('')
             out.append('pattern %d' % p)
             out.append(self.patterns[p].text())
-        path = os.path.join(HERE, 'tune%02d.txt' % self.number)
+        path = os.path.join(TUNE_DIR, 'tune%02d.txt' % self.number)
         with open(path, 'w') as f:
             f.write('\n'.join(out) + '\n')
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "charset.h"
-#include "data/font/cp437.h"
+#include "charset/cp437.h"
 
 namespace content {
 namespace {

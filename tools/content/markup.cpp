@@ -7,7 +7,7 @@
 #include <map>
 
 #include "charset.h"
-#include "data/font/cp437.h"
+#include "charset/cp437.h"
 
 namespace content {
 namespace {

@@ -15,7 +15,7 @@
 
 #include "ansi.h"
 #include "content_set.h"
-#include "data/font/cp437.h"
+#include "charset/cp437.h"
 #include "markup.h"
 
 namespace {

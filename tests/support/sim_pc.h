@@ -1,5 +1,5 @@
 // A fresh emulated PC on the sim back end, with the program's modules at
-// their start state, for tests that drive the machine directly.
+// their start state, for tests that drive the emulated PC directly.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,20 +10,20 @@
 #include "host/sim/sim_backend.h"
 #include "machine/system.h"
 #include "music/engine.h"
-#include "pc/machine.h"
+#include "pc/clock.h"
 #include "screen/mouse.h"
 #include "screen/screen.h"
-#include "shell/content_store.h"
-#include "shell/menu_state.h"
+#include "content/content_store.h"
+#include "content/menu_state.h"
 
 namespace test {
 
 constexpr int64_t kMs = 1'000'000;
 constexpr int64_t kSecond = 1'000'000'000;
 
-class SimMachine {
+class SimPc {
  public:
-  explicit SimMachine(pc::Config config = {}, int64_t max_time_ns = 600 * kSecond)
+  explicit SimPc(pc::Config config = {}, int64_t max_time_ns = 600 * kSecond)
       : backend(max_time_ns) {
     screen::state = {};
     screen::mouse = {};

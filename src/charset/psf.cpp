@@ -1,5 +1,5 @@
 // PC Screen Font reader.
-#include "psf.h"
+#include "charset/psf.h"
 
 #include <zlib.h>
 

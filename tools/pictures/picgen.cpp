@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "data/font/psf.h"
+#include "charset/psf.h"
 
 namespace {
 

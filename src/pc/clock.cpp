@@ -1,6 +1,6 @@
-// The machine's one clock: host calls cost time, and timer ticks and input
+// The emulated PC's one clock: host calls cost time, and timer ticks and input
 // are delivered as interrupts in time order at host-call boundaries.
-#include "pc/machine.h"
+#include "pc/clock.h"
 
 #include <algorithm>
 #include <atomic>
@@ -26,7 +26,7 @@ struct Input {
   std::variant<devices::KeyInput, mouse::Event> what;
 };
 
-struct MachineState {
+struct ClockState {
   Config config;
   Backend* backend = nullptr;
   int64_t now_ns = 0;
@@ -38,7 +38,7 @@ struct MachineState {
   uint32_t bios_timer_ticks = 0;   // 0040h:006Ch
   std::deque<Input> input;
 };
-MachineState machine;
+ClockState clock;
 
 std::atomic<int> stop_code{-1};
 static_assert(std::atomic<int>::is_always_lock_free);
@@ -46,32 +46,32 @@ static_assert(std::atomic<int>::is_always_lock_free);
 void StopSignal(int signal) { stop_code.store(128 + signal); }
 
 int64_t NextInterruptNs() {
-  if (!machine.interrupts_enabled || machine.in_interrupt) return kNever;
-  const int64_t input = machine.input.empty() ? kNever : machine.input.front().time_ns;
+  if (!clock.interrupts_enabled || clock.in_interrupt) return kNever;
+  const int64_t input = clock.input.empty() ? kNever : clock.input.front().time_ns;
   return std::min(devices::PitNextTickNs(), input);
 }
 
 // Runs every interrupt due by now, earliest first.
 void DeliverDue() {
-  while (NextInterruptNs() <= machine.now_ns) {
-    machine.in_interrupt = true;
-    const bool tick = machine.input.empty() ||
-                      devices::PitNextTickNs() <= machine.input.front().time_ns;
+  while (NextInterruptNs() <= clock.now_ns) {
+    clock.in_interrupt = true;
+    const bool tick = clock.input.empty() ||
+                      devices::PitNextTickNs() <= clock.input.front().time_ns;
     if (tick) {
       Opl2RunUntil(devices::PitNextTickNs());
       devices::PitTickDelivered();
-      ++machine.timer_interrupts;
-      machine.vectors[0x08]();
+      ++clock.timer_interrupts;
+      clock.vectors[0x08]();
     } else {
-      const Input input = machine.input.front();
-      machine.input.pop_front();
+      const Input input = clock.input.front();
+      clock.input.pop_front();
       if (const auto* key = std::get_if<devices::KeyInput>(&input.what)) {
         devices::KeyboardDeliver(*key);
       } else {
         devices::MouseDeliver(std::get<mouse::Event>(input.what));
       }
     }
-    machine.in_interrupt = false;
+    clock.in_interrupt = false;
   }
 }
 
@@ -85,33 +85,33 @@ void CheckStop() {
 // wake-up on the way.
 void StepTo(int64_t target_ns) {
   do {
-    const int64_t step = std::min({target_ns, NextInterruptNs(), machine.backend->NextWakeNs()});
-    if (step > machine.now_ns) {
-      machine.advancing_to_ns = step;
-      machine.now_ns = std::max(step, machine.backend->Advance(step));
+    const int64_t step = std::min({target_ns, NextInterruptNs(), clock.backend->NextWakeNs()});
+    if (step > clock.now_ns) {
+      clock.advancing_to_ns = step;
+      clock.now_ns = std::max(step, clock.backend->Advance(step));
     } else {
-      machine.advancing_to_ns = machine.now_ns;
-      machine.now_ns = std::max(machine.now_ns, machine.backend->Advance(machine.now_ns));
+      clock.advancing_to_ns = clock.now_ns;
+      clock.now_ns = std::max(clock.now_ns, clock.backend->Advance(clock.now_ns));
     }
     DeliverDue();
     CheckStop();
-  } while (machine.now_ns < target_ns);
+  } while (clock.now_ns < target_ns);
 }
 
 // The BIOS holds the machine after the Pause key: only interrupts run.
 void HoldWhilePaused() {
-  while (BiosPaused()) StepTo(machine.now_ns + kScanLineNs * kLinesPerFrame);
+  while (BiosPaused()) StepTo(clock.now_ns + kScanLineNs * kLinesPerFrame);
 }
 
 }  // namespace
 
 void Boot(const Config& config, Backend& backend) {
-  machine = MachineState{};
-  machine.config = config;
-  machine.backend = &backend;
+  clock = ClockState{};
+  clock.config = config;
+  clock.backend = &backend;
   stop_code.store(-1);
-  machine.vectors[0x08] = devices::BiosTimerHandler;
-  machine.vectors[0x09] = devices::BiosKeyboardHandler;
+  clock.vectors[0x08] = devices::BiosTimerHandler;
+  clock.vectors[0x09] = devices::BiosKeyboardHandler;
   devices::PitReset(0);
   devices::ResetVideo();
   devices::ResetKeyboard();
@@ -121,28 +121,28 @@ void Boot(const Config& config, Backend& backend) {
   Opl2Reset();
 }
 
-const Config& CurrentConfig() { return machine.config; }
-Backend& CurrentBackend() { return *machine.backend; }
-int64_t NowNs() { return machine.now_ns; }
-uint64_t TimerInterruptCount() { return machine.timer_interrupts; }
-uint32_t BiosTimerTicks() { return machine.bios_timer_ticks; }
+const Config& CurrentConfig() { return clock.config; }
+Backend& CurrentBackend() { return *clock.backend; }
+int64_t NowNs() { return clock.now_ns; }
+uint64_t TimerInterruptCount() { return clock.timer_interrupts; }
+uint32_t BiosTimerTicks() { return clock.bios_timer_ticks; }
 
 void Spend(int64_t cost_ns) {
-  if (machine.in_interrupt) return;  // handlers run in no time and never wait
-  StepTo(machine.now_ns + cost_ns);
+  if (clock.in_interrupt) return;  // handlers run in no time and never wait
+  StepTo(clock.now_ns + cost_ns);
   HoldWhilePaused();
 }
 
 void AdvanceTo(int64_t t_ns) {
-  if (machine.in_interrupt) return;
-  StepTo(std::max(t_ns, machine.now_ns));
+  if (clock.in_interrupt) return;
+  StepTo(std::max(t_ns, clock.now_ns));
   HoldWhilePaused();
 }
 
-InterruptHandler GetVector(uint8_t vector) { return machine.vectors[vector]; }
-void SetVector(uint8_t vector, InterruptHandler handler) { machine.vectors[vector] = handler; }
-void DisableInterrupts() { machine.interrupts_enabled = false; }
-void EnableInterrupts() { machine.interrupts_enabled = true; }
+InterruptHandler GetVector(uint8_t vector) { return clock.vectors[vector]; }
+void SetVector(uint8_t vector, InterruptHandler handler) { clock.vectors[vector] = handler; }
+void DisableInterrupts() { clock.interrupts_enabled = false; }
+void EnableInterrupts() { clock.interrupts_enabled = true; }
 
 void RequestStop(int exit_code) { stop_code.store(exit_code); }
 
@@ -154,16 +154,16 @@ namespace devices {
 
 // The system's own timer handler: counts the day's ticks and ends the interrupt.
 void BiosTimerHandler() {
-  ++machine.bios_timer_ticks;
+  ++clock.bios_timer_ticks;
   OutByte(0x20, 0x20);
 }
 
 void QueueKey(const KeyInput& input) {
-  machine.input.push_back({std::max(machine.now_ns, machine.advancing_to_ns), input});
+  clock.input.push_back({std::max(clock.now_ns, clock.advancing_to_ns), input});
 }
 
 void QueueMouse(const mouse::Event& event) {
-  machine.input.push_back({std::max(machine.now_ns, machine.advancing_to_ns), event});
+  clock.input.push_back({std::max(clock.now_ns, clock.advancing_to_ns), event});
 }
 
 }  // namespace devices

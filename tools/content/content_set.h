@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "diagnostics.h"
-#include "shell/builtin_pages.h"
-#include "shell/content_tables.h"
+#include "ballot/ballot_page.h"
+#include "quiz/quiz_page.h"
+#include "shell/logo_page.h"
+#include "content/content_tables.h"
 
 namespace content {
 

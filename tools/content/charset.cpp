@@ -1,7 +1,7 @@
 // Characters of the content sources to the bytes of the screen.
 #include "charset.h"
 
-#include "data/font/cp437.h"
+#include "charset/cp437.h"
 
 namespace content {
 

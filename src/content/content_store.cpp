@@ -1,11 +1,11 @@
 // The content region at the end of the program's own file: opened once,
 // read block by block, unscrambled in place. Any failure ends the program.
-#include "shell/content_store.h"
+#include "content/content_store.h"
 
 #include "pc/runtime.h"
-#include "shell/content_key.h"
-#include "shell/content_tables.h"
-#include "shell/menu_state.h"
+#include "content/content_key.h"
+#include "content/content_tables.h"
+#include "content/menu_state.h"
 
 namespace shell {
 

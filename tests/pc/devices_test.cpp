@@ -5,7 +5,7 @@
 #include "pc/ports.h"
 #include "pc/runtime.h"
 #include "pc/video.h"
-#include "support/sim_machine.h"
+#include "support/sim_pc.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ struct RateCase {
 
 TEST(Timer, InterruptsAtTheProgrammedRate) {
   for (const RateCase c : {RateCase{0, 182}, RateCase{23861, 500}, RateCase{11932, 999}}) {
-    test::SimMachine pc;
+    test::SimPc pc;
     if (c.divisor != 0) {
       pc::OutByte(0x43, 0x36);
       pc::OutByte(0x40, static_cast<uint8_t>(c.divisor & 0xFF));
@@ -32,7 +32,7 @@ TEST(Timer, InterruptsAtTheProgrammedRate) {
 }
 
 TEST(Video, RetraceAndBlankingWaitsKeepVgaTiming) {
-  test::SimMachine pc;
+  test::SimPc pc;
   pc::WaitRetraceStart();
   const int64_t start = pc::NowNs();
   EXPECT_EQ(start % pc::kFrameNs, 0);
@@ -44,7 +44,7 @@ TEST(Video, RetraceAndBlankingWaitsKeepVgaTiming) {
 }
 
 TEST(Keyboard, BiosBufferStoresCharactersAndExtendedKeys) {
-  test::SimMachine pc;
+  test::SimPc pc;
   pc::QueueScanCode(0x1E, 'a');
   pc::QueueScanCode(0x9E);
   pc::QueueScanCode(0xE0);
@@ -61,7 +61,7 @@ TEST(Keyboard, BiosBufferStoresCharactersAndExtendedKeys) {
 }
 
 TEST(Keyboard, FullBufferDropsTheSixteenthKey) {
-  test::SimMachine pc;
+  test::SimPc pc;
   for (int i = 0; i < 16; ++i) pc::QueueScanCode(0x02, static_cast<uint8_t>('a' + i));
   int keys = 0;
   while (pc::KeyWaiting()) {
@@ -72,7 +72,7 @@ TEST(Keyboard, FullBufferDropsTheSixteenthKey) {
 }
 
 TEST(Keyboard, PauseHoldsTheForegroundUntilAnOrdinaryKey) {
-  test::SimMachine pc;
+  test::SimPc pc;
   pc.Script("wait 100ms\nkey Pause\nwait 1s\nkey Enter\n");
   pc::AdvanceTo(50 * kMs);
   const uint64_t ticks = pc::TimerInterruptCount();
@@ -102,7 +102,7 @@ TEST(Runtime, EveryEndRunsTheExitStepsLastInstalledFirst) {
       {[] { throw std::runtime_error("boom"); }, 70},
   };
   for (const EndCase& c : cases) {
-    test::SimMachine pc;
+    test::SimPc pc;
     step_count = 0;
     pc::ExitStep steps[] = {Step0, Step1, Step2};
     for (int i = 0; i < 3; ++i) {
@@ -118,7 +118,7 @@ TEST(Runtime, EveryEndRunsTheExitStepsLastInstalledFirst) {
 }
 
 TEST(Runtime, StopRequestEndsTheProgramAtTheNextHostCall) {
-  test::SimMachine pc;
+  test::SimPc pc;
   const int code = pc::RunProgram([] {
     pc::RequestStop(143);
     for (;;) pc::KeyWaiting();

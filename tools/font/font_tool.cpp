@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <fstream>
 
-#include "cp437.h"
-#include "psf.h"
+#include "charset/cp437.h"
+#include "charset/psf.h"
 
 namespace {
 

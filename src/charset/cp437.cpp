@@ -1,5 +1,5 @@
 // Code page 437 from Unicode, and UTF-8.
-#include "cp437.h"
+#include "charset/cp437.h"
 
 #include <unordered_map>
 

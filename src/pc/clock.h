@@ -1,4 +1,5 @@
-// The emulated PC: its configuration, its one clock and interrupt delivery.
+// The emulated PC's clock: its configuration, machine time, interrupt
+// vectors and their delivery, and the stop request.
 #pragma once
 
 #include <cstdint>

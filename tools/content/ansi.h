@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "diagnostics.h"
+#include "screen/text_screen.h"
 
 namespace content {
 
-constexpr int kColumns = 80;
-constexpr int kRowBytes = kColumns * 2;
+constexpr int kColumns = screen::TextScreen::kColumns;
+constexpr int kRowBytes = screen::TextScreen::kRowBytes;
 
 struct CellRows {
   std::vector<uint8_t> bytes;  // rows x 160: character, attribute
