@@ -10,6 +10,8 @@
 
 namespace cp437 {
 
+// Eight code points a row, as the code page is usually drawn.
+// clang-format off
 inline constexpr std::array<char32_t, 256> kToUnicode = {
     0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
@@ -44,6 +46,7 @@ inline constexpr std::array<char32_t, 256> kToUnicode = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+// clang-format on
 
 // The byte whose shape is c, if code page 437 has one (the first such byte).
 std::optional<uint8_t> FromUnicode(char32_t c);
