@@ -21,7 +21,8 @@ constexpr uint16_t kSectionBytes = 64000;
 // 400 lines of prose in cells. The word searched for is absent, but its
 // first letters are common, so most of the scan compares more than one cell.
 std::vector<uint8_t> Section() {
-  constexpr std::string_view kProse = "the quick brown fox jumps over the lazy dog, then the lazy dog sleeps. ";
+  constexpr std::string_view kProse =
+      "the quick brown fox jumps over the lazy dog, then the lazy dog sleeps. ";
   std::vector<uint8_t> cells(kSectionBytes);
   for (size_t i = 0; i < cells.size() / 2; ++i) {
     cells[2 * i] = uint8_t(kProse[i % kProse.size()]);

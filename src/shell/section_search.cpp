@@ -14,7 +14,7 @@ namespace shell {
 
 namespace {
 
-constexpr int kBandRow = 11;   // the band's upper line, 0-based (row 12 of the screen)
+constexpr int kBandRow = 11;  // the band's upper line, 0-based (row 12 of the screen)
 
 // Sections in calendar order: the tables are in the order of kinds 4..7,
 // whose days run from the last week back to the first.

@@ -17,11 +17,11 @@ namespace {
 
 constexpr uint8_t kEchoAttribute = 0x07;
 constexpr uint8_t kBrightAttribute = 0x0F;
-constexpr uint16_t kRuleCell = 0x07C4;    // horizontal line, attribute 7
+constexpr uint16_t kRuleCell = 0x07C4;  // horizontal line, attribute 7
 constexpr uint16_t kBlankCell = 0x0720;
-constexpr int32_t kPromptRow = 11;        // screen row of the prompt's upper line
-constexpr int32_t kHitRow = 11;           // screen row of a hit's line from line 12 on
-constexpr int kArticleRows = 23;          // rows 0..22; row 23 is the rule
+constexpr int32_t kPromptRow = 11;  // screen row of the prompt's upper line
+constexpr int32_t kHitRow = 11;     // screen row of a hit's line from line 12 on
+constexpr int kArticleRows = 23;    // rows 0..22; row 23 is the rule
 constexpr int kScreenBytes = screen::TextScreen::kBytes;
 constexpr std::string_view kHitChoices = ":   N - Next   Esc - Abort";
 
@@ -157,7 +157,7 @@ uint8_t SearchArticle(std::string_view text, const uint8_t* buffer, uint16_t siz
     ShowHit(buffer, size, i, upper.size(), days);
     result = kPastLastHit;
     if (WaitAtHit() == 27) return kSearchAborted;
-    i = (i / kLineCells + 1) * kLineCells;   // at most one hit per line
+    i = (i / kLineCells + 1) * kLineCells;  // at most one hit per line
   }
   return result;
 }

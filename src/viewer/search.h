@@ -10,12 +10,12 @@
 
 namespace viewer {
 
-constexpr uint8_t kSearchMaxLength = 71;   // "Search: " and the text fill 79 columns
+constexpr uint8_t kSearchMaxLength = 71;  // "Search: " and the text fill 79 columns
 
 // Results of SearchArticle.
-constexpr uint8_t kNoHit = 0x00;           // nothing shown (no hit, or no text)
-constexpr uint8_t kPastLastHit = 0xFF;     // hits shown, N pressed on the last
-constexpr uint8_t kSearchAborted = 0x1B;   // Esc pressed at a hit
+constexpr uint8_t kNoHit = 0x00;          // nothing shown (no hit, or no text)
+constexpr uint8_t kPastLastHit = 0xFF;    // hits shown, N pressed on the last
+constexpr uint8_t kSearchAborted = 0x1B;  // Esc pressed at a hit
 
 // Reads keys until Enter, or Esc on an empty line, echoing at the text cursor;
 // at most max_length characters, upper-cased.

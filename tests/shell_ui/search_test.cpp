@@ -20,7 +20,7 @@
 namespace {
 
 constexpr int kLines = 40;
-constexpr int kDayLines = 5;   // days begin at lines 0, 5, ..., 30
+constexpr int kDayLines = 5;  // days begin at lines 0, 5, ..., 30
 
 struct Placed {
   int line, col;
@@ -39,10 +39,11 @@ std::vector<uint8_t> FixtureArticle() {
   std::vector<uint8_t> a(kLines * 160);
   for (int cell = 0; cell < kLines * 80; ++cell) {
     a[size_t(2 * cell)] = '.';
-    a[size_t(2 * cell + 1)] = uint8_t(cell * 37 + 1);   // every attribute bit in play
+    a[size_t(2 * cell + 1)] = uint8_t(cell * 37 + 1);  // every attribute bit in play
   }
   for (const Placed& w : kWords) {
-    for (size_t j = 0; w.text[j] != 0; ++j) a[2 * (size_t(w.line) * 80 + size_t(w.col) + j)] = uint8_t(w.text[j]);
+    for (size_t j = 0; w.text[j] != 0; ++j)
+      a[2 * (size_t(w.line) * 80 + size_t(w.col) + j)] = uint8_t(w.text[j]);
   }
   return a;
 }
@@ -68,7 +69,8 @@ void PutCells(uint8_t* at, std::string_view text, uint8_t attribute) {
 // The screen of the hit at `cell`, n cells long, labelled `label`: 23 lines
 // of the article from 11 lines above the hit (or from line 0), black past
 // its end, the rule, and the label on the bottom row.
-std::array<uint8_t, 4000> HitScreen(const std::vector<uint8_t>& article, int cell, int n, const std::string& label) {
+std::array<uint8_t, 4000> HitScreen(const std::vector<uint8_t>& article, int cell, int n,
+                                    const std::string& label) {
   std::array<uint8_t, 4000> s{};
   const int first = std::max(0, cell / 80 - 11);
   for (int row = 0; row < 23 && first + row < kLines; ++row) {
@@ -88,7 +90,8 @@ std::string FirstDifference(const std::array<uint8_t, 4000>& got, const std::arr
   for (size_t k = 0; k < got.size(); ++k) {
     if (got[k] != want[k]) {
       return "row " + std::to_string(k / 160) + " column " + std::to_string(k % 160 / 2) +
-             (k % 2 ? " attribute " : " character ") + std::to_string(got[k]) + ", want " + std::to_string(want[k]);
+             (k % 2 ? " attribute " : " character ") + std::to_string(got[k]) + ", want " +
+             std::to_string(want[k]);
     }
   }
   return "";
@@ -113,15 +116,18 @@ TEST_F(Search, SearchArticleShowsEachHitOnItsOwnScreen) {
     std::string text;
     const char* keys;
     uint8_t result;
-    int shown_cell;   // the hit on the screen at the end, -1 for none
+    int shown_cell;  // the hit on the screen at the end, -1 for none
     int n;
-    int day;          // 0-based entry of its label
+    int day;  // 0-based entry of its label
   } cases[] = {
       {"lower-case text, hit in the first lines", "zebra", "Esc", viewer::kSearchAborted, 2 * 80 + 10, 5, 0},
       {"first of two hits on a line", "fox", "Esc", viewer::kSearchAborted, 14 * 80 + 5, 3, 2},
-      {"N skips the line's second hit; a day's first cell", "fox", "n Esc", viewer::kSearchAborted, 15 * 80, 3, 3},
-      {"N past the last hit; other keys ignored", "fox", "n x F1 Enter Space n", viewer::kPastLastHit, 15 * 80, 3, 3},
-      {"across a line end, from the last cell before a day", "JuMp", "Esc", viewer::kSearchAborted, 19 * 80 + 79, 4, 3},
+      {"N skips the line's second hit; a day's first cell", "fox", "n Esc", viewer::kSearchAborted, 15 * 80,
+       3, 3},
+      {"N past the last hit; other keys ignored", "fox", "n x F1 Enter Space n", viewer::kPastLastHit,
+       15 * 80, 3, 3},
+      {"across a line end, from the last cell before a day", "JuMp", "Esc", viewer::kSearchAborted,
+       19 * 80 + 79, 4, 3},
       {"near the end, black rows below", "OWL", "n", viewer::kPastLastHit, 38 * 80 + 30, 3, 6},
       {"a byte above 127 matches itself", "\x90", "Esc", viewer::kSearchAborted, 33 * 80, 1, 6},
       {"a byte above 127 is not upper-cased", "\x82", "", viewer::kNoHit, -1, 0, 0},
@@ -139,7 +145,8 @@ TEST_F(Search, SearchArticleShowsEachHitOnItsOwnScreen) {
     screen::CursorOn();
     pc_.Script(Keys(c.keys));
 
-    const uint8_t result = viewer::SearchArticle(c.text, article.data(), uint16_t(article.size()), days.data());
+    const uint8_t result =
+        viewer::SearchArticle(c.text, article.data(), uint16_t(article.size()), days.data());
 
     EXPECT_EQ(result, c.result) << c.what;
     EXPECT_FALSE(pc::CursorVisible()) << c.what;
@@ -150,7 +157,8 @@ TEST_F(Search, SearchArticleShowsEachHitOnItsOwnScreen) {
     }
     EXPECT_EQ(pc::CrtcStartCell(), 0) << c.what;
     EXPECT_EQ(pc::CrtcRowScan(), 0) << c.what;
-    EXPECT_EQ(FirstDifference(host::VisibleCells(), HitScreen(article, c.shown_cell, c.n, kLabels[c.day])), "")
+    EXPECT_EQ(FirstDifference(host::VisibleCells(), HitScreen(article, c.shown_cell, c.n, kLabels[c.day])),
+              "")
         << c.what;
     EXPECT_TRUE(std::equal(screen::state.CurrentPalette.begin(), screen::state.CurrentPalette.end(),
                            pc::Video().dac.begin()))
@@ -159,17 +167,41 @@ TEST_F(Search, SearchArticleShowsEachHitOnItsOwnScreen) {
   }
 }
 
+// Inputs the program never makes, which must still stay within their
+// tables and the screen.
+TEST_F(Search, SearchArticleStaysWithinTheDayTableAndTheScreen) {
+  viewer::state = {};
+  // A table that closes before the article's end: a hit past it has the
+  // closing entry's empty label, not one read from beyond the table.
+  const std::vector<uint8_t> article = FixtureArticle();
+  auto days = FixtureDays();
+  days[shell::kDayEntries - 1].Start = 35 * 160;
+  pc_.Script(Keys("Esc"));
+  viewer::SearchArticle("owl", article.data(), uint16_t(article.size()), days.data());
+  EXPECT_EQ(FirstDifference(host::VisibleCells(), HitScreen(article, 38 * 80 + 30, 3, "")), "");
+
+  // A text longer than the screen: its highlighted copy stops at row 24.
+  const std::vector<uint8_t> letters(kLines * 160, 'A');
+  uint8_t* below = screen::VideoMemory() + 4000;
+  std::memset(below, 0x55, 4000);
+  pc_.Script(Keys("Esc"));
+  viewer::SearchArticle(std::string(2500, 'a'), letters.data(), uint16_t(letters.size()),
+                        FixtureDays().data());
+  EXPECT_EQ(std::count(below, below + 4000, 0x55), 4000);
+}
+
 TEST_F(Search, ReadLineTakesKeysAndEchoesAfterThePrompt) {
   const std::string full(71, 'A');
   const struct {
     const char* what;
     std::string script;
-    std::string text;   // also what the prompt row shows after "Search: "
+    std::string text;  // also what the prompt row shows after "Search: "
   } cases[] = {
       {"letters upper-cased, other characters kept", "type \"Hello, 1 ok!\"\nkey Enter\n", "HELLO, 1 OK!"},
       {"backspace drops the last", "type \"abx\"\nkey Backspace\ntype \"c\"\nkey Enter\n", "ABC"},
       {"backspace on empty input", "key Backspace\ntype \"a\"\nkey Enter\n", "A"},
-      {"extended and control keys ignored", "type \"a\"\nkey Left\nkey F1\nkey Tab\ntype \"b\"\nkey Enter\n", "AB"},
+      {"extended and control keys ignored", "type \"a\"\nkey Left\nkey F1\nkey Tab\ntype \"b\"\nkey Enter\n",
+       "AB"},
       {"Esc clears the line", "type \"abc\"\nkey Esc\ntype \"d\"\nkey Enter\n", "D"},
       {"Esc twice cancels", "type \"abc\"\nkey Esc\nkey Esc\n", ""},
       {"Enter on an empty line", "key Enter\n", ""},
@@ -198,6 +230,20 @@ TEST_F(Search, ReadLineTakesKeysAndEchoesAfterThePrompt) {
   }
 }
 
+TEST_F(Search, SInTheViewerSearchesOnlyWhatTheBufferHolds) {
+  // A long article (more than 64,000 bytes) with a day table: the buffer
+  // holds only its first 64,000 bytes, the rest is streamed from the file.
+  auto days = FixtureDays();
+  days[shell::kDayEntries - 1].Start = 407 * 160;
+  StartArticle(407, days.data());
+  std::memcpy(machine::state.ScreenBuffer + 64000, "Z\7Z\7T\7O\7P\7", 10);
+  pc_.Script("key s\nwait 300ms\ntype \"zztop\"\nkey Enter\nwait 300ms\nkey Esc\n");
+  EXPECT_TRUE(viewer::MainPass());
+  // No hit was shown, so nothing has read the Esc meant for one.
+  for (int frame = 0; frame < 70; ++frame) screen::WaitVerticalRetrace();
+  EXPECT_TRUE(pc::KeyWaiting());
+}
+
 TEST_F(Search, SInTheViewerSearchesAndRebuildsTheView) {
   constexpr int kViewerLines = 200;
   auto days = FixtureDays();
@@ -223,9 +269,7 @@ TEST_F(Search, SInTheViewerSearchesAndRebuildsTheView) {
     pc_.Script(c.script);
 
     EXPECT_TRUE(viewer::MainPass()) << c.what;
-    if (c.days) {
-      EXPECT_EQ(viewer::state.KeyChar, 0) << c.what;
-    }
+    if (c.days) { EXPECT_EQ(viewer::state.KeyChar, 0) << c.what; }
     EXPECT_EQ(viewer::state.WindowTop, 100) << c.what;
     EXPECT_EQ(pc::CrtcStartCell(), 50 * 80) << c.what;
     EXPECT_EQ(pc::CrtcRowScan(), 7) << c.what;
