@@ -17,6 +17,8 @@ struct Config {
   int dos_memory_kb = 560;        // free conventional memory
   std::string program_path;       // the program's own file (argument 0)
   std::string printer_path = "zulander-printer.txt";  // where LPT1 output goes
+  int64_t disk_free_bytes = -1;   // writes past this many bytes fail; -1: the host's
+  bool read_only_dir = false;     // no file is created, renamed or deleted in the current directory
 };
 
 // Machine time: nanoseconds since Boot.

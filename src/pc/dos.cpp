@@ -6,7 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -24,6 +27,8 @@ struct DosState {
   std::unique_ptr<uint8_t[]> pool;
   uint32_t pool_paragraphs = 0;
   std::map<uint32_t, uint32_t> blocks;  // first paragraph -> paragraphs
+  int64_t bytes_written = 0;            // against the configured free space
+  uint32_t temp_serial = 0;
 };
 DosState dos;
 
@@ -56,6 +61,48 @@ int Descriptor(Handle h) {
   return it == dos.files.end() ? -1 : it->second;
 }
 
+bool Done(bool ok) {
+  dos.last_error = ok ? 0 : ErrorOf(errno);
+  return ok;
+}
+
+bool Refuse(uint16_t error) {
+  dos.last_error = error;
+  return false;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const std::string parent = std::filesystem::path(path).parent_path().string();
+  return parent.empty() ? "." : parent;
+}
+
+// True when `directory` ("" is the current one) is the current directory and
+// the machine is configured with that directory read-only.
+bool ReadOnlyDirectory(const std::string& directory) {
+  if (!CurrentConfig().read_only_dir) return false;
+  struct stat here {}, there {};
+  return ::stat(".", &here) == 0 && ::stat(directory.empty() ? "." : directory.c_str(), &there) == 0 &&
+         here.st_dev == there.st_dev && here.st_ino == there.st_ino;
+}
+
+bool InReadOnlyDirectory(const std::string& path) { return ReadOnlyDirectory(DirectoryOf(path)); }
+
+// How many of `count` bytes still fit within the configured free space.
+size_t Fits(size_t count) {
+  const int64_t free_bytes = CurrentConfig().disk_free_bytes;
+  if (free_bytes < 0) return count;
+  const int64_t left = std::max<int64_t>(free_bytes - dos.bytes_written, 0);
+  return static_cast<size_t>(std::min<int64_t>(left, static_cast<int64_t>(count)));
+}
+
+// The rename is on the disk once the directory is.
+void SyncDirectoryOf(const std::string& path) {
+  const int fd = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 }  // namespace
 
 std::optional<Handle> Open(const std::string& path, Access access) {
@@ -66,6 +113,9 @@ std::optional<Handle> Open(const std::string& path, Access access) {
 
 std::optional<Handle> Create(const std::string& path) {
   Spend(devices::kServiceCostNs);
+  // A read-only directory takes no new file; an existing one may be truncated.
+  struct stat st {};
+  if (InReadOnlyDirectory(path) && ::lstat(path.c_str(), &st) != 0) return Fail<Handle>(kAccessDenied);
   // Never follow a link planted in the file's place.
   return Adopt(::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
 }
@@ -99,13 +149,16 @@ std::optional<uint16_t> Write(Handle h, const void* buffer, uint16_t count) {
   Spend(devices::kServiceCostNs);
   const int fd = Descriptor(h);
   if (fd < 0) return Fail<uint16_t>(kInvalidHandle);
+  const size_t fits = Fits(count);
   size_t done = 0;
-  while (done < count) {
-    const ssize_t n = ::write(fd, static_cast<const uint8_t*>(buffer) + done, count - done);
+  while (done < fits) {
+    const ssize_t n = ::write(fd, static_cast<const uint8_t*>(buffer) + done, fits - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return Fail<uint16_t>(n < 0 ? ErrorOf(errno) : kReadFault);
     done += static_cast<size_t>(n);
+    dos.bytes_written += n;
   }
+  if (done < count) return Fail<uint16_t>(kDiskFull);
   dos.last_error = 0;
   return static_cast<uint16_t>(done);
 }
@@ -123,8 +176,48 @@ std::optional<uint32_t> Seek(Handle h, int32_t offset, Origin origin) {
 
 bool Delete(const std::string& path) {
   Spend(devices::kServiceCostNs);
-  dos.last_error = ::unlink(path.c_str()) == 0 ? 0 : ErrorOf(errno);
-  return dos.last_error == 0;
+  if (InReadOnlyDirectory(path)) return Refuse(kAccessDenied);
+  return Done(::unlink(path.c_str()) == 0);
+}
+
+std::optional<Handle> CreateTemp(const std::string& directory, std::string& path) {
+  Spend(devices::kServiceCostNs);
+  if (ReadOnlyDirectory(directory)) return Fail<Handle>(kAccessDenied);
+  const std::string prefix = directory.empty() ? "" : directory + "/";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char name[16];
+    const uint32_t serial = static_cast<uint32_t>(::getpid()) * 7919u + dos.temp_serial++;
+    std::snprintf(name, sizeof name, "ZUL%05X.TMP", serial & 0xFFFFFu);
+    path = prefix + name;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EEXIST) return Adopt(fd);
+  }
+  return Fail<Handle>(kAccessDenied);
+}
+
+bool Commit(Handle h) {
+  Spend(devices::kServiceCostNs);
+  const int fd = Descriptor(h);
+  if (fd < 0) return Refuse(kInvalidHandle);
+  return Done(::fsync(fd) == 0);
+}
+
+bool Replace(const std::string& from, const std::string& to) {
+  Spend(devices::kServiceCostNs);
+  if (InReadOnlyDirectory(from) || InReadOnlyDirectory(to)) return Refuse(kAccessDenied);
+  struct stat st {};
+  if (::lstat(to.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0 || ::access(to.c_str(), W_OK) != 0) {
+      return Refuse(kAccessDenied);
+    }
+    // The replacement keeps the permissions of the file it replaces.
+    if (::chmod(from.c_str(), st.st_mode & 07777) != 0) return Done(false);
+  } else if (errno != ENOENT) {
+    return Done(false);
+  }
+  if (::rename(from.c_str(), to.c_str()) != 0) return Done(false);
+  SyncDirectoryOf(to);
+  return Done(true);
 }
 
 bool SetAttributes(const std::string& path, uint16_t attributes) {

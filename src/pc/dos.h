@@ -18,6 +18,7 @@ constexpr uint16_t kPathNotFound = 3;
 constexpr uint16_t kAccessDenied = 5;
 constexpr uint16_t kInvalidHandle = 6;
 constexpr uint16_t kReadFault = 30;
+constexpr uint16_t kDiskFull = 39;
 
 // Each call sets LastError() (0 on success).
 std::optional<Handle> Open(const std::string& path, Access access);  // 3Dh
@@ -28,6 +29,13 @@ std::optional<uint16_t> Write(Handle h, const void* buffer, uint16_t count); // 
 std::optional<uint32_t> Seek(Handle h, int32_t offset, Origin origin);       // 42h
 bool Delete(const std::string& path);                                 // 41h
 bool SetAttributes(const std::string& path, uint16_t attributes);     // 43h
+// A new file of a unique name in `directory` ("" is the current one),
+// created exclusively; `path` receives its name.
+std::optional<Handle> CreateTemp(const std::string& directory, std::string& path);  // 5Ah
+bool Commit(Handle h);  // 68h: the file's data on the disk
+// Renames `from` to `to` (56h), replacing a file named `to` as Create would
+// truncate it; a read-only file or a link in its place refuses.
+bool Replace(const std::string& from, const std::string& to);
 uint16_t LastError();
 
 // Memory (48h, 49h) from a pool of the configured size. The block is

@@ -1,11 +1,15 @@
-// The item actions: sub-menus, back, and the articles shown in the viewer.
+// The item actions: sub-menus, back, the articles shown in the viewer, the
+// ballot and the quiz.
 #include "shell/item_actions.h"
 
 #include <algorithm>
 
-#include "machine/system.h"
+#include "ballot/ballot.h"
 #include "content/content_store.h"
 #include "content/content_tables.h"
+#include "machine/system.h"
+#include "quiz/quiz.h"
+#include "screen/screen.h"
 #include "shell/logo_page.h"
 #include "shell/main_menu.h"
 #include "shell/section_search.h"
@@ -20,6 +24,16 @@ void ReadItemBlock(const MenuRecord& record, uint16_t k) {
   const int32_t size = record.BlockSize[k];
   const uint16_t count = uint16_t(std::clamp<int32_t>(size, 0, kReadLimit));
   ReadBlock(record.BlockOffset[k], count, machine::state.ScreenBuffer);
+}
+
+// Runs the quiz or the ballot with the cursor on; afterwards the screen fades
+// out from full brightness and the font, cursor and scroll origin come back.
+void RunDialog(void (*dialog)()) {
+  screen::CursorOn();
+  dialog();
+  screen::state.FadeLevel = 64;
+  screen::FadeOutAndWait();
+  screen::LoadFont();
 }
 
 }  // namespace
@@ -70,9 +84,15 @@ void DoItemAction() {
       viewer::ViewArticle(buffer, size, nullptr);
       viewer::ViewArticle(LogoPage, kLogoPageBytes, nullptr);
       break;
+    case kKindBallot:
+      RunDialog(ballot::RunBallot);
+      break;
+    case kKindQuiz:
+      RunDialog(quiz::RunQuiz);
+      break;
     default:
-      // Music, the embedded program, the ballot and the quiz join here as
-      // they are built; kinds from 14 on do nothing.
+      // Music and the embedded program join here as they are built; kinds
+      // from 14 on do nothing.
       break;
   }
 }

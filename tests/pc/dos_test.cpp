@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "pc/dos.h"
@@ -51,6 +52,72 @@ TEST_F(DosFiles, FailuresCarryDosErrorCodes) {
   EXPECT_FALSE(dos::Create(Path("link")));
   EXPECT_EQ(dos::LastError(), dos::kAccessDenied);
   EXPECT_FALSE(std::filesystem::exists(Path("target")));
+}
+
+TEST_F(DosFiles, ReplaceTakesTheOldNameAndItsPermissionsButRefusesWhatCreateRefuses) {
+  std::string temp;
+  const auto h = dos::CreateTemp(dir_.string(), temp);
+  ASSERT_TRUE(h);
+  EXPECT_EQ(std::filesystem::path(temp).parent_path(), dir_);
+  EXPECT_EQ(dos::Write(*h, "new", 3), 3);
+  EXPECT_TRUE(dos::Commit(*h));
+  EXPECT_TRUE(dos::Close(*h));
+
+  // A link or a read-only file in the way refuses, as Create would.
+  std::filesystem::create_symlink(Path("target"), Path("link"));
+  EXPECT_FALSE(dos::Replace(temp, Path("link")));
+  EXPECT_EQ(dos::LastError(), dos::kAccessDenied);
+  std::ofstream(Path("old")) << "old";
+  ASSERT_TRUE(dos::SetAttributes(Path("old"), 1));
+  EXPECT_FALSE(dos::Replace(temp, Path("old")));
+  EXPECT_EQ(dos::LastError(), dos::kAccessDenied);
+
+  ASSERT_TRUE(dos::SetAttributes(Path("old"), 0));
+  std::filesystem::permissions(Path("old"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_TRUE(dos::Replace(temp, Path("old")));
+  EXPECT_FALSE(std::filesystem::exists(temp));
+  EXPECT_EQ(std::filesystem::status(Path("old")).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  std::ifstream in(Path("old"));
+  std::string text;
+  in >> text;
+  EXPECT_EQ(text, "new");
+}
+
+TEST(DosLimits, FullDiskAndReadOnlyDirectory) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("zul-dos-limits-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path home = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  {
+    pc::Config config;
+    config.disk_free_bytes = 5;
+    test::SimPc pc(config);
+    const auto h = dos::Create("f");
+    ASSERT_TRUE(h);
+    EXPECT_EQ(dos::Write(*h, "abc", 3), 3);
+    EXPECT_FALSE(dos::Write(*h, "defg", 4));   // two bytes fit
+    EXPECT_EQ(dos::LastError(), dos::kDiskFull);
+    EXPECT_TRUE(dos::Close(*h));
+    EXPECT_EQ(std::filesystem::file_size("f"), 5u);
+  }
+  {
+    pc::Config config;
+    config.read_only_dir = true;
+    test::SimPc pc(config);
+    std::string temp;
+    EXPECT_FALSE(dos::CreateTemp("", temp));
+    EXPECT_FALSE(dos::Create("g"));
+    EXPECT_FALSE(dos::Delete("f"));
+    EXPECT_FALSE(dos::Replace("f", "h"));
+    EXPECT_EQ(dos::LastError(), dos::kAccessDenied);
+    const auto h = dos::Create("f");   // an existing file can still be written
+    ASSERT_TRUE(h);
+    EXPECT_TRUE(dos::Close(*h));
+  }
+  std::filesystem::current_path(home);
+  std::filesystem::remove_all(dir);
 }
 
 TEST(DosMemory, PoolOfTheConfiguredSize) {

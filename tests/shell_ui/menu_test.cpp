@@ -11,6 +11,7 @@
 #include "shell/logo_page.h"
 #include "shell/item_actions.h"
 #include "shell_fixture.h"
+#include "support/key_snapshots.h"
 
 namespace {
 
@@ -145,6 +146,34 @@ TEST_F(Menus, EveryKindDoesItsAction) {
     EXPECT_EQ(menu.CurrentItem, c.item_after) << "item " << c.item;
     EXPECT_EQ(menu.NextItem, c.item_after) << "item " << c.item;
     EXPECT_EQ(menu.MenuKey, c.key_after) << "item " << c.item;
+  }
+}
+
+TEST_F(Menus, BallotAndQuizRunWithTheCursorOnThenFadeOutAndLoadTheFont) {
+  UseBlocks({{}, {}}, {shell::kKindBallot, shell::kKindQuiz});
+  // Each scrolls its page down, then leaves.
+  const struct {
+    uint16_t item;
+    const char* leave;
+  } cases[] = {{1, "key F10"}, {2, "key Y"}};
+  for (const auto& c : cases) {
+    menu.CurrentItem = menu.NextItem = c.item;
+    menu.MenuKey = 13;
+    pc::Video().font.fill(0);
+    test::KeySnapshots snapshots;
+    pc_.Script(std::string("wait 1500ms\nkey Down\nwait 2s\nkey Esc\nwait 300ms\n") + c.leave + "\n");
+    shell::DoItemAction();
+    ASSERT_EQ(snapshots.taken().size(), 3u);
+    EXPECT_TRUE(snapshots.taken()[0].cursor_visible) << "item " << c.item;
+    EXPECT_NE(snapshots.taken()[1].start_cell, 0) << "item " << c.item;
+    EXPECT_EQ(screen::state.FadeLevel, 2) << "item " << c.item;
+    EXPECT_EQ(screen::state.FadeStep, 0) << "item " << c.item;
+    EXPECT_FALSE(pc::CursorVisible()) << "item " << c.item;
+    EXPECT_EQ(pc::CrtcStartCell(), 0) << "item " << c.item;
+    EXPECT_EQ(pc::CrtcRowScan(), 0) << "item " << c.item;
+    EXPECT_EQ(std::memcmp(pc::Video().font.data(), screen::ProgramFont.data(), 255 * 16), 0) << "item " << c.item;
+    EXPECT_EQ(menu.CurrentItem, c.item);
+    EXPECT_EQ(menu.MenuKey, 13);
   }
 }
 

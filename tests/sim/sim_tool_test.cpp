@@ -83,7 +83,7 @@ TEST_F(SimTool, ScriptFailuresAndTimeOutHaveTheirOwnCodes) {
 }
 
 TEST_F(SimTool, RejectsBadOptions) {
-  for (const char* args : {"--cpu 486", "--frob", "--dos-memory", "--max-time 0"}) {
+  for (const char* args : {"--cpu 486", "--frob", "--dos-memory", "--max-time 0", "--disk-free -1", "--disk-free 1k"}) {
     EXPECT_EQ(Sim(args).exit_code, 2) << args;
   }
 }

@@ -37,6 +37,7 @@ int Usage(const char* problem) {
                "usage: zulander-sim [--exe PATH] [--script FILE] [--out DIR] [--wav FILE]\n"
                "                    [--opl-log FILE] [--printer FILE] [--no-vga] [--no-mouse]\n"
                "                    [--no-opl] [--cpu 286] [--dos-memory KB] [--max-time SECONDS]\n"
+               "                    [--disk-free BYTES] [--read-only-dir]\n"
                "       zulander-sim --rad FILE.rad [--seconds S] [--wav FILE] [--opl-log FILE]\n",
                problem);
   return kUsageExitCode;
@@ -75,6 +76,7 @@ int Parse(int argc, char** argv, Options& o) {
     if (arg == "--no-vga") o.config.vga = false;
     else if (arg == "--no-mouse") o.config.mouse = false;
     else if (arg == "--no-opl") o.config.opl = false;
+    else if (arg == "--read-only-dir") o.config.read_only_dir = true;
     else if (!has_value) return Usage(("unknown option or missing value: " + arg).c_str());
     else if (arg == "--exe") o.config.program_path = value();
     else if (arg == "--script") o.script = value();
@@ -87,6 +89,13 @@ int Parse(int argc, char** argv, Options& o) {
       if (!ParseInt(value(), 86, 386, o.config.cpu)) return Usage("--cpu takes 86, 286 or 386");
     } else if (arg == "--dos-memory") {
       if (!ParseInt(value(), 0, 640, o.config.dos_memory_kb)) return Usage("--dos-memory takes 0..640 KB");
+    } else if (arg == "--disk-free") {
+      char* end = nullptr;
+      const char* text = value();
+      o.config.disk_free_bytes = std::strtoll(text, &end, 10);
+      if (*text == '\0' || *end != '\0' || o.config.disk_free_bytes < 0) {
+        return Usage("--disk-free takes a count of bytes");
+      }
     } else if (arg == "--seconds") {
       if (!ParseInt(value(), 1, 86400, o.seconds)) return Usage("--seconds takes 1..86400");
     } else if (arg == "--max-time") {
