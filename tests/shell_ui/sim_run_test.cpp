@@ -4,10 +4,11 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <numeric>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
-#include "support/png_image.h"
 #include "support/sim_tool.h"
 
 namespace {
@@ -43,17 +44,24 @@ TEST(SimRun, SearchInAWeeklySectionShowsEachHitWithItsDay) {
   fs::remove_all(out);
 }
 
-uint64_t Brightness(const test::Image& image) { return std::accumulate(image.rgb.begin(), image.rgb.end(), uint64_t{0}); }
+// The DAC as a shot's NAME.bin holds it: after the 4,000 cells and the row
+// scan.
+std::vector<uint8_t> ShotDac(const fs::path& bin) {
+  std::ifstream in(bin, std::ios::binary);
+  const std::vector<uint8_t> state{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (state.size() != 4000 + 1 + 768) return {};
+  return {state.begin() + 4001, state.end()};
+}
 
 TEST(SimRun, SearchAcrossSections) {
   const fs::path out = OutDir("search-sections");
   RunScript("search-sections", out);
-  // After an empty prompt every frame is as bright as the menu was before.
-  const uint64_t menu = Brightness(test::ReadPng(out / "menu.png"));
-  ASSERT_GT(menu, 0u);
+  // After an empty prompt every frame shows the palette the menu had.
+  const std::vector<uint8_t> menu = ShotDac(out / "menu.bin");
+  ASSERT_EQ(menu.size(), 768u);
   for (const char* shot : {"empty-00", "empty-05", "empty-10", "empty-15", "empty-20", "empty-25", "empty-30",
                            "empty-35", "empty-40"}) {
-    EXPECT_GT(Brightness(test::ReadPng(out / (std::string(shot) + ".png"))), menu * 9 / 10) << shot;
+    EXPECT_EQ(ShotDac(out / (std::string(shot) + ".bin")), menu) << shot;
   }
   fs::remove_all(out);
 }
