@@ -23,8 +23,9 @@ void RunScript(const std::string& name, const fs::path& out) {
                                                     "/tests/scripts/" + name + ".zsim",
                                                 out);
   EXPECT_EQ(run.exit_code, 0) << run.output;
-  EXPECT_TRUE(run.final_text.starts_with("Thank you for your interest in Zulander.\n"
-                                         "Send comments to "))
+  EXPECT_TRUE(
+      run.final_text.starts_with("Thank you for your interest in Zulander.\n"
+                                 "Send comments to "))
       << run.final_text;
 }
 
