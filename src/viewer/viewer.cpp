@@ -11,6 +11,7 @@
 #include "pc/scan_codes.h"
 #include "screen/mouse.h"
 #include "screen/screen.h"
+#include "viewer/print.h"
 #include "viewer/search.h"
 
 namespace viewer {
@@ -213,7 +214,10 @@ bool MainPass() {
   }
   if (state.KeyChar == 'S' && state.Days != nullptr) SearchView();
   if (state.KeyScan == pc::kScanF1) OpenMusicMenu();
-  // F10 (print) acts here once it exists.
+  if (state.KeyScan == pc::kScanF10) {
+    PrintDialog();
+    state.KeyChar = state.KeyScan = 0;
+  }
 
   if (state.KeyChar == 13 || state.KeyChar == 27) {
     Leave();
