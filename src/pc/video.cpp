@@ -85,6 +85,8 @@ void SetCursorPosition(uint8_t row, uint8_t col) {
   video.cursor_col = col;
 }
 
+CursorPlace ReadCursorPosition() { return {video.cursor_row, video.cursor_col}; }
+
 void LoadUserFont(const uint8_t* table, uint16_t count, uint16_t first, uint8_t bytes_per_glyph) {
   Spend(devices::kServiceCostNs);
   for (uint16_t g = 0; g < count && first + g < 256; ++g) {

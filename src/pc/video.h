@@ -34,6 +34,11 @@ bool CursorVisible();
 void SetVideoMode(uint8_t mode);                    // AH=00h: 03h or 13h
 void SetCursorShape(uint8_t start, uint8_t end);    // AH=01h (CH, CL)
 void SetCursorPosition(uint8_t row, uint8_t col);   // AH=02h
+struct CursorPlace {
+  uint8_t row;
+  uint8_t col;
+};
+CursorPlace ReadCursorPosition();                   // AH=03h
 void LoadUserFont(const uint8_t* table, uint16_t count, uint16_t first,
                   uint8_t bytes_per_glyph);          // AX=1110h, block 0
 struct DisplayCombination {

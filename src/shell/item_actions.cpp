@@ -14,6 +14,7 @@
 #include "shell/logo_page.h"
 #include "shell/main_menu.h"
 #include "shell/program_runner.h"
+#include "shell/section_search.h"
 #include "viewer/viewer.h"
 
 namespace shell {
@@ -78,6 +79,9 @@ void DoItemAction() {
     case kKindBack:
       menu.MenuKey = 27;
       break;
+    case kKindSearch:
+      SearchAllSections();
+      break;
     case kKindArticleAndLogo:
       ReadItemBlock(record, k);
       viewer::ViewArticle(buffer, size, nullptr);
@@ -94,8 +98,7 @@ void DoItemAction() {
       RunDialog(quiz::RunQuiz);
       break;
     default:
-      // The search across sections joins here as it is built; kinds from
-      // 14 on do nothing.
+      // Kinds from 14 on do nothing.
       break;
   }
 }

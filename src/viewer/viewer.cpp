@@ -12,6 +12,7 @@
 #include "screen/mouse.h"
 #include "screen/screen.h"
 #include "viewer/print.h"
+#include "viewer/search.h"
 
 namespace viewer {
 
@@ -211,8 +212,7 @@ bool MainPass() {
     PixelDown();
     screen::WaitScanlines(16);
   }
-
-  // S (search) acts here once it exists.
+  if (state.KeyChar == 'S' && state.Days != nullptr) SearchView();
   if (state.KeyScan == pc::kScanF1) OpenMusicMenu();
   if (state.KeyScan == pc::kScanF10) {
     PrintDialog();

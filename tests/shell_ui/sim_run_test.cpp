@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "support/sim_tool.h"
 
@@ -11,18 +15,56 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(SimRun, MenusSubMenuArticleAndOutWithEsc) {
-  const fs::path out = fs::temp_directory_path() / ("zul-menus-run-" + std::to_string(::getpid()));
-  const test::SimToolRun run = test::RunSimTool(
-      "--max-time 60 --exe " + std::string(ZUL_BUILD_DIR) + "/data/content/region.bin --script " + ZUL_SOURCE_DIR +
-          "/tests/scripts/menus.zsim",
-      out);
-  fs::remove_all(out);
-
+// Runs tests/scripts/NAME.zsim over the built content, its shots going to
+// `out`; the script's checks hold and the program ends normally.
+void RunScript(const std::string& name, const fs::path& out) {
+  const test::SimToolRun run = test::RunSimTool("--max-time 120 --exe " + std::string(ZUL_BUILD_DIR) +
+                                                    "/data/content/region.bin --script " + ZUL_SOURCE_DIR +
+                                                    "/tests/scripts/" + name + ".zsim",
+                                                out);
   EXPECT_EQ(run.exit_code, 0) << run.output;
-  EXPECT_TRUE(run.final_text.starts_with("Thank you for your interest in Zulander.\n"
-                                         "Send comments to "))
+  EXPECT_TRUE(
+      run.final_text.starts_with("Thank you for your interest in Zulander.\n"
+                                 "Send comments to "))
       << run.final_text;
+}
+
+fs::path OutDir(const std::string& name) {
+  return fs::temp_directory_path() / ("zul-" + name + "-run-" + std::to_string(::getpid()));
+}
+
+TEST(SimRun, MenusSubMenuArticleAndOutWithEsc) {
+  const fs::path out = OutDir("menus");
+  RunScript("menus", out);
+  fs::remove_all(out);
+}
+
+TEST(SimRun, SearchInAWeeklySectionShowsEachHitWithItsDay) {
+  const fs::path out = OutDir("search-week");
+  RunScript("search-week", out);
+  fs::remove_all(out);
+}
+
+// The DAC as a shot's NAME.bin holds it: after the 4,000 cells and the row
+// scan.
+std::vector<uint8_t> ShotDac(const fs::path& bin) {
+  std::ifstream in(bin, std::ios::binary);
+  const std::vector<uint8_t> state{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (state.size() != 4000 + 1 + 768) return {};
+  return {state.begin() + 4001, state.end()};
+}
+
+TEST(SimRun, SearchAcrossSections) {
+  const fs::path out = OutDir("search-sections");
+  RunScript("search-sections", out);
+  // After an empty prompt every frame shows the palette the menu had.
+  const std::vector<uint8_t> menu = ShotDac(out / "menu.bin");
+  ASSERT_EQ(menu.size(), 768u);
+  for (const char* shot : {"empty-00", "empty-05", "empty-10", "empty-15", "empty-20", "empty-25", "empty-30",
+                           "empty-35", "empty-40"}) {
+    EXPECT_EQ(ShotDac(out / (std::string(shot) + ".bin")), menu) << shot;
+  }
+  fs::remove_all(out);
 }
 
 }  // namespace
