@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/icon.h"
 #include "host/sdl/keymap.h"
 #include "pc/keyboard.h"
 #include "pc/clock.h"
@@ -103,15 +104,15 @@ std::vector<int64_t> ParseTimes(const char* text) {
 
 }  // namespace
 
-SdlBackend::SdlBackend() {
+SdlBackend::SdlBackend(const sdl::WindowState& window, bool mute) {
   // Our own handlers turn SIGINT and SIGTERM into the program's ordinary end.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (const char* dir = std::getenv("ZUL_SHOT_DIR"); dir && *dir) {
     shot_dir_ = dir;
     shot_times_ns_ = ParseTimes(std::getenv("ZUL_SHOT_TIMES"));
   }
-  OpenWindow();
-  if (window_) OpenAudio();
+  OpenWindow(window);
+  if (window_ && !mute) OpenAudio();
 }
 
 SdlBackend::~SdlBackend() {
@@ -123,28 +124,35 @@ SdlBackend::~SdlBackend() {
   SDL_Quit();
 }
 
-void SdlBackend::OpenWindow() {
+void SdlBackend::OpenWindow(const sdl::WindowState& window) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "zulander: no display: %s\n", SDL_GetError());
     return;
   }
-  // 4:3 at the largest of 1440x1080, 960x720, 720x540 that fits the desktop.
-  int width = 720;
-  SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-    for (int w : {1440, 960})
-      if (w <= usable.w && w * 3 / 4 + 60 <= usable.h) {
-        width = w;
-        break;
-      }
+  windowed_w_ = window.width;
+  windowed_h_ = window.height;
+  if (windowed_w_ <= 0 || windowed_h_ <= 0) {
+    // 4:3 at the largest of 1440x1080, 960x720, 720x540 that fits the desktop.
+    windowed_w_ = 720;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+      for (int w : {1440, 960})
+        if (w <= usable.w && w * 3 / 4 + 60 <= usable.h) {
+          windowed_w_ = w;
+          break;
+        }
+    }
+    windowed_h_ = windowed_w_ * 3 / 4;
   }
-  window_ = SDL_CreateWindow("Zulander", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             width, width * 3 / 4,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  window_ = SDL_CreateWindow("Zulander magazine", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             windowed_w_, windowed_h_,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                 (window.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (!window_) {
     std::fprintf(stderr, "zulander: no window: %s\n", SDL_GetError());
     return;
   }
+  SetIcon();
   // No vsync: the 70 Hz machine clock never comes from the monitor.
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -157,6 +165,15 @@ void SdlBackend::OpenWindow() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::SetIcon() {
+  Frame icon = RenderIcon(64);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      icon.rgb.data(), icon.width, icon.height, 24, icon.width * 3, SDL_PIXELFORMAT_RGB24);
+  if (!surface) return;
+  SDL_SetWindowIcon(window_, surface);
+  SDL_FreeSurface(surface);
 }
 
 void SdlBackend::OpenAudio() {
@@ -240,10 +257,11 @@ void SdlBackend::PumpEvents() {
 void SdlBackend::OnKey(const SDL_KeyboardEvent& key) {
   const SDL_Scancode code = key.keysym.scancode;
   const bool down = key.type == SDL_KEYDOWN;
-  if (down && (key.keysym.mod & KMOD_ALT) &&
-      (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER)) {
-    if (!key.repeat) ToggleFullScreen();
-    return;  // the machine sees Alt, not Enter
+  const bool alt_enter = (key.keysym.mod & KMOD_ALT) &&
+                         (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER);
+  if (alt_enter || code == SDL_SCANCODE_F11) {
+    if (down && !key.repeat) ToggleFullScreen();
+    return;  // the machine sees Alt, not Enter, and no F11
   }
   if (code < 0 || code >= SDL_NUM_SCANCODES) return;
   if (!down) {
@@ -281,10 +299,23 @@ void SdlBackend::ReleaseAllKeys() {
   }
 }
 
+bool SdlBackend::IsFullScreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
 void SdlBackend::ToggleFullScreen() {
-  const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  const bool full = IsFullScreen();
+  if (!full) SDL_GetWindowSize(window_, &windowed_w_, &windowed_h_);
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   needs_present_ = true;
+}
+
+sdl::WindowState SdlBackend::WindowStateNow() const {
+  sdl::WindowState state{windowed_w_, windowed_h_, false};
+  if (!window_) return state;
+  state.fullscreen = IsFullScreen();
+  if (!state.fullscreen) SDL_GetWindowSize(window_, &state.width, &state.height);
+  return state;
 }
 
 void SdlBackend::PresentIfChanged(int64_t machine_ns, bool force) {
