@@ -87,6 +87,10 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
   _exit(127);
 }
 
+// The X server's one screen; no window manager runs on it.
+constexpr char kScreen[] = "1280x1024x24";
+constexpr int kScreenW = 1280, kScreenH = 1024;
+
 class XvfbTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -100,7 +104,7 @@ class XvfbTest : public ::testing::Test {
       const int null_fd = open("/dev/null", O_RDWR);
       dup2(null_fd, 1);
       dup2(null_fd, 2);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", kScreen,
              "-nolisten", "tcp", static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -109,6 +113,7 @@ class XvfbTest : public ::testing::Test {
     char buf[32] = {};
     if (poll(&p, 1, 15000) == 1 && read(fds[0], buf, sizeof buf - 1) > 0)
       display_ = std::string(":").append(std::to_string(std::atoi(buf)));
+
     close(fds[0]);
   }
 
@@ -132,16 +137,24 @@ class XvfbTest : public ::testing::Test {
     if (!HasFailure() && !dir_.empty()) fs::remove_all(dir_);
   }
 
-  // Starts zulander with captures at the given machine times (seconds).
-  pid_t StartZulander(const std::string& shot_times) {
-    return Spawn({ZULANDER_PATH},
+  // Starts zulander with captures at the given machine times (seconds); its
+  // window state is kept in the test's folder.
+  pid_t StartZulander(const std::string& shot_times, std::vector<std::string> args = {}) {
+    args.insert(args.begin(), ZULANDER_PATH);
+    return Spawn(args,
                  {"DISPLAY=" + display_, "ZUL_SHOT_DIR=" + dir_.string(),
                   "ZUL_SHOT_TIMES=" + shot_times, "SDL_AUDIODRIVER=none",
+                  "XDG_CONFIG_HOME=" + (dir_ / "config").string(),
                   // The GL and D-Bus libraries that SDL loads and unloads keep
                   // blocks the leak check cannot trace; the program's own
                   // code is leak-checked in every other test.
                   "ASAN_OPTIONS=detect_leaks=0"},
                  dir_);
+  }
+
+  bool Xdotool(const std::string& args) const {
+    const std::string command = "DISPLAY=" + display_ + " xdotool " + args;
+    return std::system(command.c_str()) == 0;
   }
 
   static pid_t xvfb_;
@@ -259,10 +272,7 @@ TEST_F(XvfbTest, HoldingDownScrollsAnArticleSmoothly) {
     series.push_back(std::string("at-").append(std::to_string(ms)));
   }
   const pid_t pid = StartZulander(times);
-  const auto xdotool = [this](const std::string& args) {
-    const std::string command = "DISPLAY=" + display_ + " xdotool " + args;
-    return std::system(command.c_str()) == 0;
-  };
+  const auto xdotool = [this](const std::string& args) { return Xdotool(args); };
   // Into the third item of the top menu, then its first item, an article.
   bool ok = WaitFor(dir_ / "at-2500.txt", 120s) && xdotool("key 3") &&
             (std::this_thread::sleep_for(300ms), xdotool("key Return")) &&
@@ -295,6 +305,59 @@ TEST_F(XvfbTest, HoldingDownScrollsAnArticleSmoothly) {
   }
   EXPECT_GE(steps, 3) << testing::PrintToString(shifts);
   EXPECT_GT(off_row, 0) << testing::PrintToString(shifts);
+}
+
+// Alt+Enter and F11 each go to full screen, the picture whole over the whole
+// screen with no window manager to help, and back to the very same window.
+TEST_F(XvfbTest, FullScreenKeysGoToFullScreenAndBackToTheSameWindow) {
+  if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
+  for (const std::string key : {"alt+Return", "F11"}) {
+    SCOPED_TRACE(key);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    const pid_t pid = StartZulander("3,5,7");
+    const bool ok = WaitFor(dir_ / "at-3000.txt", 120s) && Xdotool("key " + key) &&
+                    WaitFor(dir_ / "at-5000.txt", 60s) && Xdotool("key " + key) &&
+                    WaitFor(dir_ / "at-7000.txt", 60s);
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitExit(pid, 60s), 128 + SIGTERM);
+    ASSERT_TRUE(ok);
+
+    const Image before = ReadPng(dir_ / "at-3000.png");
+    const Image full = ReadPng(dir_ / "at-5000.png");
+    const Image after = ReadPng(dir_ / "at-7000.png");
+    EXPECT_EQ(full.width, kScreenW);
+    EXPECT_EQ(full.height, kScreenH);
+    ExpectWindowShowsFrame(full, ReadPng(dir_ / "at-5000-frame.png"));
+    ASSERT_EQ(ReadText(dir_ / "at-3000.txt"), ReadText(dir_ / "at-7000.txt"));
+    EXPECT_LT(before.width, kScreenW);
+    EXPECT_EQ(after.width, before.width);
+    EXPECT_EQ(after.height, before.height);
+    EXPECT_TRUE(after.rgb == before.rgb) << "the window's picture changed";
+    EXPECT_EQ(ReadText(dir_ / "config/zulander/window"),
+              "width " + std::to_string(before.width) + "\nheight " +
+                  std::to_string(before.height) + "\nfullscreen 0\n");
+  }
+}
+
+// The size a run ends with is the size of the next; so is full screen.
+TEST_F(XvfbTest, TheNextStartUsesTheRememberedWindow) {
+  const auto run = [this](std::vector<std::string> args) {
+    const pid_t pid = StartZulander("0.5", std::move(args));
+    const bool shot = WaitFor(dir_ / "at-500.txt", 120s);
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitExit(pid, 60s), 128 + SIGTERM);
+    const Image window = ReadPng(dir_ / "at-500.png");
+    fs::remove(dir_ / "at-500.txt");
+    return shot ? window : Image{};
+  };
+  EXPECT_EQ(run({"--window", "800x600"}).width, 800);
+  const Image next = run({});
+  EXPECT_EQ(next.width, 800);
+  EXPECT_EQ(next.height, 600);
+  ExpectWindowShowsFrame(next, ReadPng(dir_ / "at-500-frame.png"));
+  EXPECT_EQ(run({"--fullscreen"}).width, kScreenW);
+  EXPECT_EQ(run({}).width, kScreenW);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "host/icon.h"
+#include "host/sdl/bare_x11.h"
 #include "host/sdl/keymap.h"
 #include "pc/keyboard.h"
 #include "pc/clock.h"
@@ -146,13 +147,15 @@ void SdlBackend::OpenWindow(const sdl::WindowState& window) {
   }
   window_ = SDL_CreateWindow("Zulander magazine", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              windowed_w_, windowed_h_,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                                 (window.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
     std::fprintf(stderr, "zulander: no window: %s\n", SDL_GetError());
     return;
   }
   SetIcon();
+  bare_x11_ = sdl::OnBareX11(window_);
+  // Opened as a window first, so that leaving full screen has a place to go.
+  if (window.fullscreen) ToggleFullScreen();
   // No vsync: the 70 Hz machine clock never comes from the monitor.
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -244,6 +247,8 @@ void SdlBackend::PumpEvents() {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAllKeys();
+        // The first map may undo what full screen asked of a bare server.
+        if (bare_x11_ && IsFullScreen()) sdl::CoverDisplay(window_);
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
             e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           needs_present_ = true;
@@ -305,8 +310,20 @@ bool SdlBackend::IsFullScreen() const {
 
 void SdlBackend::ToggleFullScreen() {
   const bool full = IsFullScreen();
-  if (!full) SDL_GetWindowSize(window_, &windowed_w_, &windowed_h_);
+  if (!full) {
+    SDL_GetWindowSize(window_, &windowed_w_, &windowed_h_);
+    SDL_GetWindowPosition(window_, &windowed_x_, &windowed_y_);
+  }
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (bare_x11_) {
+    // Nobody else resizes the window here, neither way.
+    if (full) {
+      SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
+      SDL_SetWindowPosition(window_, windowed_x_, windowed_y_);
+    } else {
+      sdl::CoverDisplay(window_);
+    }
+  }
   needs_present_ = true;
 }
 
@@ -356,6 +373,8 @@ void SdlBackend::PresentIfChanged(int64_t machine_ns, bool force) {
 void SdlBackend::Draw() {
   int out_w = 0, out_h = 0;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);  // pixels, HiDPI too
+  // The whole window, even when a size change brought no event.
+  SDL_RenderSetViewport(renderer_, nullptr);
   int dst_w = out_w, dst_h = out_w * 3 / 4;
   if (dst_h > out_h) {
     dst_h = out_h;

@@ -57,6 +57,8 @@ class SdlBackend final : public pc::Backend {
   int texture_w_ = 0, texture_h_ = 0;
   int scaled_w_ = 0, scaled_h_ = 0;
   int windowed_w_ = 0, windowed_h_ = 0;
+  bool bare_x11_ = false;  // an X server without a window manager
+  int windowed_x_ = SDL_WINDOWPOS_CENTERED, windowed_y_ = SDL_WINDOWPOS_CENTERED;
   SDL_AudioDeviceID audio_ = 0;
   bool audio_started_ = false;
 
