@@ -71,8 +71,9 @@ int WaitExit(pid_t pid, std::chrono::seconds limit) {
   return -1;
 }
 
+// Starts `args` in `cwd` with `env` added; its stderr goes to `stderr_path`.
 pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
-            const fs::path& cwd, int keep_fd = -1) {
+            const fs::path& cwd, const fs::path& stderr_path, int keep_fd = -1) {
   const pid_t pid = fork();
   if (pid != 0) return pid;
   for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
@@ -80,6 +81,8 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
   const int null_fd = open("/dev/null", O_RDWR);
   dup2(null_fd, 0);
   if (keep_fd != 1) dup2(null_fd, 1);
+  const int err_fd = open(stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (err_fd >= 0) dup2(err_fd, 2);
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -138,18 +141,19 @@ class XvfbTest : public ::testing::Test {
   }
 
   // Starts zulander with captures at the given machine times (seconds); its
-  // window state is kept in the test's folder.
-  pid_t StartZulander(const std::string& shot_times, std::vector<std::string> args = {}) {
+  // window state is kept in the test's folder, its stderr in stderr.txt.
+  pid_t StartZulander(const std::string& shot_times, std::vector<std::string> args = {},
+                      const std::string& audio_driver = "none") {
     args.insert(args.begin(), ZULANDER_PATH);
     return Spawn(args,
                  {"DISPLAY=" + display_, "ZUL_SHOT_DIR=" + dir_.string(),
-                  "ZUL_SHOT_TIMES=" + shot_times, "SDL_AUDIODRIVER=none",
+                  "ZUL_SHOT_TIMES=" + shot_times, "SDL_AUDIODRIVER=" + audio_driver,
                   "XDG_CONFIG_HOME=" + (dir_ / "config").string(),
                   // The GL and D-Bus libraries that SDL loads and unloads keep
                   // blocks the leak check cannot trace; the program's own
                   // code is leak-checked in every other test.
                   "ASAN_OPTIONS=detect_leaks=0"},
-                 dir_);
+                 dir_, dir_ / "stderr.txt");
   }
 
   bool Xdotool(const std::string& args) const {
@@ -338,6 +342,28 @@ TEST_F(XvfbTest, FullScreenKeysGoToFullScreenAndBackToTheSameWindow) {
               "width " + std::to_string(before.width) + "\nheight " +
                   std::to_string(before.height) + "\nfullscreen 0\n");
   }
+}
+
+// Without a sound card, ALSA's own complaints stay off the terminal: one line
+// says that the music is off.
+TEST_F(XvfbTest, NoSoundCardIsOneLine) {
+  if (std::system("grep -q '[0-9]' /proc/asound/cards 2>/dev/null") == 0)
+    GTEST_SKIP() << "this machine has a sound card";
+  const pid_t pid = StartZulander("0.5", {}, "alsa");
+  const bool shot = WaitFor(dir_ / "at-500.txt", 120s);
+  kill(pid, SIGTERM);
+  EXPECT_EQ(WaitExit(pid, 60s), 128 + SIGTERM);
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(ReadText(dir_ / "stderr.txt"), "zulander: music is off: no audio device was found\n");
+
+  // Muted, nothing is said: no device is looked for.
+  fs::remove(dir_ / "at-500.txt");
+  const pid_t muted = StartZulander("0.5", {"--mute"}, "alsa");
+  const bool muted_shot = WaitFor(dir_ / "at-500.txt", 120s);
+  kill(muted, SIGTERM);
+  EXPECT_EQ(WaitExit(muted, 60s), 128 + SIGTERM);
+  ASSERT_TRUE(muted_shot);
+  EXPECT_EQ(ReadText(dir_ / "stderr.txt"), "");
 }
 
 // The size a run ends with is the size of the next; so is full screen.

@@ -16,6 +16,7 @@
 #include "host/icon.h"
 #include "host/sdl/bare_x11.h"
 #include "host/sdl/keymap.h"
+#include "host/sdl/quiet_alsa.h"
 #include "pc/keyboard.h"
 #include "pc/clock.h"
 #include "pc/mouse.h"
@@ -31,6 +32,8 @@ constexpr int64_t kAheadNs = 200'000;
 // queue when it grows past the upper bound (the program was held up).
 constexpr int kAudioStartSamples = pc::kOplRateHz * 50 / 1000;
 constexpr int kAudioMaxSamples = pc::kOplRateHz * 300 / 1000;
+// No sound device is no error: the program runs on, silently.
+constexpr char kNoAudio[] = "zulander: music is off: no audio device was found\n";
 
 int64_t WallNs() {
   timespec ts;
@@ -180,7 +183,11 @@ void SdlBackend::SetIcon() {
 }
 
 void SdlBackend::OpenAudio() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no sound is no error
+  sdl::SilenceAlsaErrors();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    std::fputs(kNoAudio, stderr);
+    return;
+  }
   SDL_AudioSpec want{};
   want.freq = pc::kOplRateHz;
   want.format = AUDIO_S16SYS;
@@ -189,6 +196,7 @@ void SdlBackend::OpenAudio() {
   SDL_AudioSpec have{};
   // SDL converts to whatever the device plays.
   audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (!audio_) std::fputs(kNoAudio, stderr);
 }
 
 int64_t SdlBackend::Advance(int64_t t_ns) {
