@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/sim/audition.h"
 #include "host/sim/sim_backend.h"
 #include "host/sim/wav_writer.h"
 #include "music/engine.h"
@@ -122,7 +123,7 @@ void BM_SimWavMinute(benchmark::State& st) {
     backend.SetWav(std::move(wav));
     pc::Boot({}, backend);
     music::state = {};
-    music::AuditionTune({row.Body, row.BodySize}, 60);
+    host::sim::AuditionTune({row.Body, row.BodySize}, 60);
     backend.SetWav(nullptr);
   }
   std::remove(path.c_str());

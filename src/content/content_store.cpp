@@ -1,13 +1,38 @@
 // The content region at the end of the program's own file: opened once,
-// read block by block, unscrambled in place. Any failure ends the program.
+// checked against its compiled checksum, read block by block, unscrambled in
+// place. Any failure ends the program.
 #include "content/content_store.h"
 
+#include <string_view>
+
 #include "pc/runtime.h"
+#include "content/content_checksum.h"
 #include "content/content_key.h"
 #include "content/content_tables.h"
 #include "content/menu_state.h"
 
 namespace shell {
+namespace {
+
+constexpr pc::dos::Handle kStandardError = 2;
+constexpr uint16_t kChecksumPiece = 16384;
+
+// The region from ContentBase to the end of the file has the compiled
+// length; its checksum is the compiled one.
+bool RegionIntact() {
+  if (content.ContentBase < 0) return false;
+  SeekContent(content.ContentBase, pc::dos::Origin::Start);
+  uint8_t piece[kChecksumPiece];
+  uint32_t checksum = 0;
+  for (int32_t left = ContentLength; left > 0; left -= kChecksumPiece) {
+    const auto count = static_cast<uint16_t>(left < kChecksumPiece ? left : kChecksumPiece);
+    ReadContent(piece, count);
+    checksum = UpdateChecksum(checksum, piece, count);
+  }
+  return checksum == ContentChecksum;
+}
+
+}  // namespace
 
 void OpenContent() {
   // Read-only: a running executable cannot be opened for writing.
@@ -16,10 +41,21 @@ void OpenContent() {
   content.ContentFile = *file;
   const auto size = pc::dos::Seek(content.ContentFile, 0, pc::dos::Origin::End);
   if (!size) pc::Halt(0);
-  content.ContentBase = static_cast<int32_t>(*size) - ContentLength;
+  content.ContentBase = *size - ContentLength;
+  // A damaged or cut file would show misaligned blocks: it is unreadable.
+  if (!RegionIntact()) {
+    constexpr std::string_view kDamaged = "zulander: the content of the program file is damaged\n";
+    (void)pc::dos::Write(kStandardError, kDamaged.data(), kDamaged.size());
+    pc::Halt(0);
+  }
 }
 
-void SeekContent(int32_t position, pc::dos::Origin origin) {
+uint16_t ItemCount(const MenuRecord& record) {
+  const int count = record.LeftCount + record.RightCount;
+  return count > kMaxItems ? 0 : static_cast<uint16_t>(count);
+}
+
+void SeekContent(int64_t position, pc::dos::Origin origin) {
   if (!pc::dos::Seek(content.ContentFile, position, origin)) pc::Halt(0);
 }
 

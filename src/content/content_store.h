@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "pc/dos.h"
+#include "content/content_tables.h"
 
 namespace shell {
 
@@ -13,18 +14,23 @@ constexpr int32_t kClosingPictureBytes = 64000 + 768;
 
 struct ContentState {
   pc::dos::Handle ContentFile = 0;
-  int32_t ContentBase = 0;
+  int64_t ContentBase = 0;   // a program file may be 2 GiB or more
 };
 inline ContentState content;
 
 void OpenContent();
+
+// The items of a menu record: left and right columns together, or none when
+// they number more than the record's tables hold.
+constexpr int kMaxItems = 32;
+uint16_t ItemCount(const MenuRecord& record);
 void ReadBlock(int32_t offset, uint16_t count, uint8_t* destination);
 void ReadItemPiece(int32_t position, uint16_t count, uint8_t* destination);
 void Unscramble(uint8_t* buffer, uint16_t count);
 
 // Positions the content file or reads from it, ending the program with exit
 // code 0 when that fails (no partial block is ever used).
-void SeekContent(int32_t position, pc::dos::Origin origin);
+void SeekContent(int64_t position, pc::dos::Origin origin);
 void ReadContent(uint8_t* destination, uint16_t count);
 
 }  // namespace shell

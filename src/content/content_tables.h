@@ -39,5 +39,6 @@ extern MenuRecord MenuTable[kMenuCount];
 extern int32_t SectionOffset[kSectionCount];          // sections of kinds 4..7
 extern DayEntry DayTable[kSectionCount][kDayEntries];
 extern const int32_t ContentLength;
+extern const uint32_t ContentChecksum;   // of the whole region
 
 }  // namespace shell

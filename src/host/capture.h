@@ -28,4 +28,9 @@ std::array<uint8_t, screen::TextScreen::kBytes> VisibleCells();
 std::string VisibleText();
 std::string Cp437ToUtf8(uint8_t c);
 
+// The state a frame is drawn from, to compare screens exactly: in text mode
+// the 4,000 bytes of VisibleCells, the row scan and the 768-byte DAC; in
+// mode 13h the 64,000 pixels and the DAC.
+std::vector<uint8_t> ScreenState();
+
 }  // namespace host

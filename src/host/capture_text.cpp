@@ -1,4 +1,4 @@
-// The visible text screen as cells and as UTF-8.
+// The visible screen as cells, as UTF-8 and as the state a frame is drawn from.
 #include <algorithm>
 
 #include "charset/cp437.h"
@@ -15,6 +15,20 @@ std::array<uint8_t, TextScreen::kBytes> VisibleCells() {
   const size_t start = size_t{pc::CrtcStartCell()} * 2;
   for (size_t i = 0; i < cells.size(); ++i) cells[i] = video.text[(start + i) % video.text.size()];
   return cells;
+}
+
+std::vector<uint8_t> ScreenState() {
+  const pc::VideoState& video = pc::Video();
+  std::vector<uint8_t> state;
+  if (video.mode == 0x13) {
+    state.assign(video.graphics.begin(), video.graphics.begin() + 320 * 200);
+  } else {
+    const std::array<uint8_t, 4000> cells = VisibleCells();
+    state.assign(cells.begin(), cells.end());
+    state.push_back(pc::CrtcRowScan());
+  }
+  state.insert(state.end(), video.dac.begin(), video.dac.end());
+  return state;
 }
 
 std::string Cp437ToUtf8(uint8_t c) { return cp437::EncodeUtf8(c == 0 ? U' ' : cp437::kToUnicode[c]); }

@@ -77,20 +77,29 @@ void KeyboardHandler() {
     case pc::kScanPgDn: state.HeldPgDn = held; break;
     default: break;
   }
+  const PauseFlags p = PauseStep({state.PauseFirstE1, state.PauseSecondE1, state.Pause9D, state.Paused}, s);
+  state.PauseFirstE1 = p.PauseFirstE1;
+  state.PauseSecondE1 = p.PauseSecondE1;
+  state.Pause9D = p.Pause9D;
+  state.Paused = p.Paused;
+  saved.KeyboardVector();
+}
+
+PauseFlags PauseStep(PauseFlags p, uint8_t s) {
   if (s == 0xE1) {
-    if (state.PauseFirstE1) {
-      state.PauseSecondE1 = 1;
+    if (p.PauseFirstE1) {
+      p.PauseSecondE1 = 1;
     } else {
-      state.PauseFirstE1 = 1;
+      p.PauseFirstE1 = 1;
     }
   }
-  if (state.PauseSecondE1 && s == 0x9D) state.Pause9D = 1;
-  if (state.Pause9D && s == kPauseLast) {
-    state.PauseFirstE1 = state.PauseSecondE1 = state.Pause9D = 0;
-    state.Paused = 1;
+  if (p.PauseSecondE1 && s == 0x9D) p.Pause9D = 1;
+  if (p.Pause9D && s == kPauseLast) {
+    p.PauseFirstE1 = p.PauseSecondE1 = p.Pause9D = 0;
+    p.Paused = 1;
   }
-  if (!(s & 0x80) && !pc::IsModifierOrLock(s)) state.Paused = 0;
-  saved.KeyboardVector();
+  if (!(s & 0x80) && !pc::IsModifierOrLock(s)) p.Paused = 0;
+  return p;
 }
 
 void ExitMessage() {

@@ -18,6 +18,14 @@ inline State state;
 
 extern const char kContactAddress[];
 
+// The Pause rule of KeyboardHandler: the pause-sequence flags and Paused
+// after scan code s, as a pure step.
+struct PauseFlags {
+  uint8_t PauseFirstE1 = 0, PauseSecondE1 = 0, Pause9D = 0, Paused = 0;
+  bool operator==(const PauseFlags&) const = default;
+};
+PauseFlags PauseStep(PauseFlags p, uint8_t s);
+
 void SystemStartup();
 void TimerHandler();
 void KeyboardHandler();

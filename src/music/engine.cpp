@@ -265,7 +265,7 @@ void DetectOpl() {
   const uint8_t s1 = StatusByte();
   OplWriteSlow(0x02, 0xFF);
   OplWriteSlow(0x04, 0x21);
-  pc::AdvanceTo(pc::NowNs() + 80'000'000);
+  pc::Delay(80);
   const uint8_t s2 = StatusByte();
   OplWriteSlow(0x04, 0x60);
   OplWriteSlow(0x04, 0x80);

@@ -129,16 +129,4 @@ void OnMusicFadeDone() {
   PlayTune(state.CurrentTune);
 }
 
-void AuditionTune(std::span<const uint8_t> body, int seconds) {
-  InstallMusicTimer();
-  (void)StartTune(body);
-  pc::AdvanceTo(pc::NowNs() + static_cast<int64_t>(seconds) * 1'000'000'000);
-  if (pc::CurrentExitStep() == MusicExit) {
-    MusicExit();
-  } else {
-    StopMusic();
-  }
-  state.Body = {};
-}
-
 }  // namespace music

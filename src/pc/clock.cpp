@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <csignal>
 #include <deque>
 #include <limits>
 #include <variant>
@@ -42,8 +41,6 @@ ClockState clock;
 
 std::atomic<int> stop_code{-1};
 static_assert(std::atomic<int>::is_always_lock_free);
-
-void StopSignal(int signal) { stop_code.store(128 + signal); }
 
 int64_t NextInterruptNs() {
   if (!clock.interrupts_enabled || clock.in_interrupt) return kNever;
@@ -145,10 +142,6 @@ void DisableInterrupts() { clock.interrupts_enabled = false; }
 void EnableInterrupts() { clock.interrupts_enabled = true; }
 
 void RequestStop(int exit_code) { stop_code.store(exit_code); }
-
-void InstallStopSignals() {
-  for (int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, StopSignal);
-}
 
 namespace devices {
 

@@ -10,12 +10,15 @@ namespace pc {
 class Backend;
 
 struct Config {
-  bool vga = true;                // display-combination answer says VGA
+  // The display-combination answer (int 10h AX=1A00h): AL 1Ah when the BIOS
+  // knows the function, BL the active display's code (08h VGA colour).
+  uint8_t display_al = 0x1A;
+  uint8_t display_bl = 0x08;
   bool mouse = true;              // a mouse driver answers int 33h
   bool opl = true;                // an OPL2 answers at 388h/389h
   int cpu = 386;                  // processor class: 86, 286 or 386
   int dos_memory_kb = 560;        // free conventional memory
-  std::string program_path;       // the program's own file (argument 0)
+  std::string program_path;       // the program's own file
   std::string printer_path = "zulander-printer.txt";  // where LPT1 output goes
   int64_t disk_free_bytes = -1;   // writes past this many bytes fail; -1: the host's
   bool read_only_dir = false;     // no file is created, renamed or deleted in the current directory
@@ -58,7 +61,5 @@ uint32_t BiosTimerTicks();
 // The host asks the program to stop (a signal, the window closing): the next
 // host call ends the program with `exit_code`. Safe in a signal handler.
 void RequestStop(int exit_code);
-// SIGINT, SIGTERM and SIGHUP request a stop with 128 + the signal number.
-void InstallStopSignals();
 
 }  // namespace pc

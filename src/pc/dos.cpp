@@ -1,10 +1,6 @@
-// DOS files and memory on the host: handles over POSIX file descriptors, and
-// a first-fit pool of conventional memory of the configured size.
+// DOS files and memory: handles and error codes over the host's files, and a
+// first-fit pool of conventional memory of the configured size.
 #include "pc/dos.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,13 +9,17 @@
 #include <map>
 #include <memory>
 
+#include "host/posix/host_files.h"
 #include "pc/devices.h"
 #include "pc/clock.h"
 
 namespace pc::dos {
 namespace {
 
-constexpr Handle kFirstHandle = 5;  // 0-4 are the standard devices
+namespace files = host::posix;
+
+constexpr Handle kFirstHandle = 5;     // 0-4 are the standard devices
+constexpr Handle kStandardHandles = 3;  // input, output, error: the host's 0-2
 
 struct DosState {
   std::map<Handle, int> files;      // DOS handle -> host descriptor
@@ -36,9 +36,17 @@ uint16_t ErrorOf(int host_errno) {
   switch (host_errno) {
     case ENOENT: return kFileNotFound;
     case ENOTDIR: return kPathNotFound;
-    case EACCES: case EPERM: case EROFS: case ELOOP: case EISDIR: return kAccessDenied;
+    case EACCES: case EPERM: case EROFS: case ELOOP: case EISDIR: case ETXTBSY: return kAccessDenied;
     default: return kReadFault;
   }
+}
+
+// Takes a host result (>= 0, or -errno): sets LastError and tells success.
+// A call that a stop signal interrupted ends the program here.
+bool Took(int64_t result) {
+  if (result == -EINTR) Spend(0);
+  dos.last_error = result < 0 ? ErrorOf(static_cast<int>(-result)) : 0;
+  return result >= 0;
 }
 
 template <typename T>
@@ -48,22 +56,20 @@ std::optional<T> Fail(uint16_t error) {
 }
 
 std::optional<Handle> Adopt(int fd) {
-  if (fd < 0) return Fail<Handle>(ErrorOf(errno));
+  if (!Took(fd)) return std::nullopt;
   Handle h = kFirstHandle;
   while (dos.files.count(h)) ++h;
   dos.files[h] = fd;
-  dos.last_error = 0;
   return h;
 }
+
+// A running program's file cannot be written ("text file busy" on Linux).
+// The sim's program file is not running, so the rule is kept here too.
+bool IsProgramFile(const std::string& path) { return files::SameFile(path, ProgramPath()); }
 
 int Descriptor(Handle h) {
   const auto it = dos.files.find(h);
   return it == dos.files.end() ? -1 : it->second;
-}
-
-bool Done(bool ok) {
-  dos.last_error = ok ? 0 : ErrorOf(errno);
-  return ok;
 }
 
 bool Refuse(uint16_t error) {
@@ -79,10 +85,7 @@ std::string DirectoryOf(const std::string& path) {
 // True when `directory` ("" is the current one) is the current directory and
 // the machine is configured with that directory read-only.
 bool ReadOnlyDirectory(const std::string& directory) {
-  if (!CurrentConfig().read_only_dir) return false;
-  struct stat here {}, there {};
-  return ::stat(".", &here) == 0 && ::stat(directory.empty() ? "." : directory.c_str(), &there) == 0 &&
-         here.st_dev == there.st_dev && here.st_ino == there.st_ino;
+  return CurrentConfig().read_only_dir && files::IsCurrentDirectory(directory);
 }
 
 bool InReadOnlyDirectory(const std::string& path) { return ReadOnlyDirectory(DirectoryOf(path)); }
@@ -95,29 +98,23 @@ size_t Fits(size_t count) {
   return static_cast<size_t>(std::min<int64_t>(left, static_cast<int64_t>(count)));
 }
 
-// The rename is on the disk once the directory is.
-void SyncDirectoryOf(const std::string& path) {
-  const int fd = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 }  // namespace
 
 std::optional<Handle> Open(const std::string& path, Access access) {
   Spend(devices::kServiceCostNs);
-  const int flags = access == Access::Read ? O_RDONLY : access == Access::Write ? O_WRONLY : O_RDWR;
-  return Adopt(::open(path.c_str(), flags | O_CLOEXEC));
+  if (access != Access::Read && IsProgramFile(path)) return Fail<Handle>(kAccessDenied);
+  const auto host_access = access == Access::Read    ? files::FileAccess::Read
+                           : access == Access::Write ? files::FileAccess::Write
+                                                     : files::FileAccess::ReadWrite;
+  return Adopt(files::OpenFile(path, host_access));
 }
 
 std::optional<Handle> Create(const std::string& path) {
   Spend(devices::kServiceCostNs);
+  if (IsProgramFile(path)) return Fail<Handle>(kAccessDenied);
   // A read-only directory takes no new file; an existing one may be truncated.
-  struct stat st {};
-  if (InReadOnlyDirectory(path) && ::lstat(path.c_str(), &st) != 0) return Fail<Handle>(kAccessDenied);
-  // Never follow a link planted in the file's place.
-  return Adopt(::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
+  if (InReadOnlyDirectory(path) && !files::Exists(path)) return Fail<Handle>(kAccessDenied);
+  return Adopt(files::CreateFile(path));
 }
 
 bool Close(Handle h) {
@@ -125,24 +122,17 @@ bool Close(Handle h) {
   const int fd = Descriptor(h);
   if (fd < 0) return Fail<bool>(kInvalidHandle).has_value();
   dos.files.erase(h);
-  dos.last_error = ::close(fd) == 0 ? 0 : ErrorOf(errno);
-  return dos.last_error == 0;
+  // The standard devices stay open on the host: only the handle goes.
+  return h < kStandardHandles ? Took(0) : Took(files::CloseFile(fd));
 }
 
 std::optional<uint16_t> Read(Handle h, void* buffer, uint16_t count) {
   Spend(devices::kServiceCostNs);
   const int fd = Descriptor(h);
   if (fd < 0) return Fail<uint16_t>(kInvalidHandle);
-  size_t done = 0;
-  while (done < count) {
-    const ssize_t n = ::read(fd, static_cast<uint8_t*>(buffer) + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return Fail<uint16_t>(ErrorOf(errno));
-    if (n == 0) break;
-    done += static_cast<size_t>(n);
-  }
-  dos.last_error = 0;
-  return static_cast<uint16_t>(done);
+  const int64_t n = files::ReadFile(fd, buffer, count);
+  if (!Took(n)) return std::nullopt;
+  return static_cast<uint16_t>(n);
 }
 
 std::optional<uint16_t> Write(Handle h, const void* buffer, uint16_t count) {
@@ -150,34 +140,29 @@ std::optional<uint16_t> Write(Handle h, const void* buffer, uint16_t count) {
   const int fd = Descriptor(h);
   if (fd < 0) return Fail<uint16_t>(kInvalidHandle);
   const size_t fits = Fits(count);
-  size_t done = 0;
-  while (done < fits) {
-    const ssize_t n = ::write(fd, static_cast<const uint8_t*>(buffer) + done, fits - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return Fail<uint16_t>(n < 0 ? ErrorOf(errno) : kReadFault);
-    done += static_cast<size_t>(n);
-    dos.bytes_written += n;
-  }
-  if (done < count) return Fail<uint16_t>(kDiskFull);
-  dos.last_error = 0;
-  return static_cast<uint16_t>(done);
+  const int64_t n = files::WriteFile(fd, buffer, fits);
+  if (!Took(n)) return std::nullopt;
+  dos.bytes_written += n;
+  if (static_cast<size_t>(n) < count) return Fail<uint16_t>(kDiskFull);
+  return static_cast<uint16_t>(n);
 }
 
-std::optional<uint32_t> Seek(Handle h, int32_t offset, Origin origin) {
+std::optional<int64_t> Seek(Handle h, int64_t offset, Origin origin) {
   Spend(devices::kServiceCostNs);
   const int fd = Descriptor(h);
-  if (fd < 0) return Fail<uint32_t>(kInvalidHandle);
-  const int whence = origin == Origin::Start ? SEEK_SET : origin == Origin::Current ? SEEK_CUR : SEEK_END;
-  const off_t at = ::lseek(fd, offset, whence);
-  if (at < 0 || at > 0xFFFFFFFF) return Fail<uint32_t>(at < 0 ? ErrorOf(errno) : kReadFault);
-  dos.last_error = 0;
-  return static_cast<uint32_t>(at);
+  if (fd < 0) return Fail<int64_t>(kInvalidHandle);
+  const auto from = origin == Origin::Start     ? files::SeekFrom::Start
+                    : origin == Origin::Current ? files::SeekFrom::Current
+                                                : files::SeekFrom::End;
+  const int64_t at = files::SeekFile(fd, offset, from);
+  if (!Took(at)) return std::nullopt;
+  return at;
 }
 
 bool Delete(const std::string& path) {
   Spend(devices::kServiceCostNs);
   if (InReadOnlyDirectory(path)) return Refuse(kAccessDenied);
-  return Done(::unlink(path.c_str()) == 0);
+  return Took(files::DeleteFile(path));
 }
 
 std::optional<Handle> CreateTemp(const std::string& directory, std::string& path) {
@@ -186,11 +171,11 @@ std::optional<Handle> CreateTemp(const std::string& directory, std::string& path
   const std::string prefix = directory.empty() ? "" : directory + "/";
   for (int attempt = 0; attempt < 100; ++attempt) {
     char name[16];
-    const uint32_t serial = static_cast<uint32_t>(::getpid()) * 7919u + dos.temp_serial++;
+    const uint32_t serial = static_cast<uint32_t>(files::ProcessId()) * 7919u + dos.temp_serial++;
     std::snprintf(name, sizeof name, "ZUL%05X.TMP", serial & 0xFFFFFu);
     path = prefix + name;
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd >= 0 || errno != EEXIST) return Adopt(fd);
+    const int fd = files::CreateNewFile(path);
+    if (fd != -EEXIST) return Adopt(fd);
   }
   return Fail<Handle>(kAccessDenied);
 }
@@ -199,38 +184,19 @@ bool Commit(Handle h) {
   Spend(devices::kServiceCostNs);
   const int fd = Descriptor(h);
   if (fd < 0) return Refuse(kInvalidHandle);
-  return Done(::fsync(fd) == 0);
+  return Took(files::SyncFile(fd));
 }
 
 bool Replace(const std::string& from, const std::string& to) {
   Spend(devices::kServiceCostNs);
   if (InReadOnlyDirectory(from) || InReadOnlyDirectory(to)) return Refuse(kAccessDenied);
-  struct stat st {};
-  if (::lstat(to.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0 || ::access(to.c_str(), W_OK) != 0) {
-      return Refuse(kAccessDenied);
-    }
-    // The replacement keeps the permissions of the file it replaces.
-    if (::chmod(from.c_str(), st.st_mode & 07777) != 0) return Done(false);
-  } else if (errno != ENOENT) {
-    return Done(false);
-  }
-  if (::rename(from.c_str(), to.c_str()) != 0) return Done(false);
-  SyncDirectoryOf(to);
-  return Done(true);
+  return Took(files::ReplaceFile(from, to));
 }
 
 bool SetAttributes(const std::string& path, uint16_t attributes) {
   Spend(devices::kServiceCostNs);
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    dos.last_error = ErrorOf(errno ? errno : EACCES);
-    return false;
-  }
   // Bit 0 is read-only; the other attributes have no host meaning.
-  const mode_t mode = (attributes & 1) ? (st.st_mode & ~static_cast<mode_t>(0222)) : (st.st_mode | S_IWUSR);
-  dos.last_error = ::chmod(path.c_str(), mode) == 0 ? 0 : ErrorOf(errno);
-  return dos.last_error == 0;
+  return Took(files::SetReadOnly(path, (attributes & 1) != 0));
 }
 
 uint16_t LastError() { return dos.last_error; }
@@ -269,8 +235,11 @@ const std::string& ProgramPath() { return CurrentConfig().program_path; }
 namespace pc::devices {
 
 void ResetDos() {
-  for (const auto& [handle, fd] : dos::dos.files) ::close(fd);
+  for (const auto& [handle, fd] : dos::dos.files) {
+    if (handle >= dos::kStandardHandles) host::posix::CloseFile(fd);
+  }
   dos::dos = dos::DosState{};
+  for (dos::Handle h = 0; h < dos::kStandardHandles; ++h) dos::dos.files[h] = h;
   dos::dos.pool_paragraphs = static_cast<uint32_t>(std::max(0, CurrentConfig().dos_memory_kb)) * 64;
   dos::dos.pool = std::make_unique<uint8_t[]>(size_t{dos::dos.pool_paragraphs} * 16 + 16);
 }

@@ -1,4 +1,5 @@
-// DOS services (int 21h) on the host: files, memory, the program's own path.
+// DOS services (int 21h): files, memory, the program's own path. Handles
+// 0-2 are standard input, output and error.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +27,8 @@ std::optional<Handle> Create(const std::string& path);               // 3Ch
 bool Close(Handle h);                                                 // 3Eh
 std::optional<uint16_t> Read(Handle h, void* buffer, uint16_t count);        // 3Fh
 std::optional<uint16_t> Write(Handle h, const void* buffer, uint16_t count); // 40h
-std::optional<uint32_t> Seek(Handle h, int32_t offset, Origin origin);       // 42h
+// Offsets are 64-bit: a file of 2 GiB or more is positioned like any other.
+std::optional<int64_t> Seek(Handle h, int64_t offset, Origin origin);        // 42h
 bool Delete(const std::string& path);                                 // 41h
 bool SetAttributes(const std::string& path, uint16_t attributes);     // 43h
 // A new file of a unique name in `directory` ("" is the current one),

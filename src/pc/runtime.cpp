@@ -2,9 +2,10 @@
 // the cursor, the keyboard operations and the processor class.
 #include "pc/runtime.h"
 
-#include <cstdio>
 #include <exception>
+#include <string>
 
+#include "host/posix/host_output.h"
 #include "pc/devices.h"
 #include "pc/keyboard.h"
 #include "pc/clock.h"
@@ -82,7 +83,7 @@ int RunProgram(void (*program)()) {
   } catch (const HaltSignal& halt) {
     exit_code = halt.exit_code;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "zulander: %s\n", e.what());
+    host::posix::WriteStandardError(std::string("zulander: ") + e.what() + "\n");
     exit_code = kSoftwareError;
   }
   runtime.exiting = true;
@@ -94,7 +95,6 @@ int RunProgram(void (*program)()) {
       exit_code = halt.exit_code;
     }
   }
-  std::fflush(stdout);
   return exit_code;
 }
 
@@ -122,14 +122,19 @@ void SetTextAttribute(uint8_t attribute) { runtime.text_attribute = attribute; }
 void WriteText(std::string_view text) {
   Spend(devices::kServiceCostNs);
   for (char c : text) PutChar(c);
-  std::fwrite(text.data(), 1, text.size(), stdout);
+  host::posix::WriteStandardOutput(text);
 }
 
+// CR LF on the screen; on standard output a Linux line ends in LF alone.
 void WriteLine(std::string_view text) {
-  WriteText(text);
-  WriteText("\r\n");
-  std::fflush(stdout);
+  Spend(devices::kServiceCostNs);
+  for (char c : text) PutChar(c);
+  PutChar('\r');
+  PutChar('\n');
+  host::posix::WriteStandardOutput(std::string(text) + '\n');
 }
+
+void Delay(uint16_t ms) { AdvanceTo(NowNs() + int64_t{ms} * 1'000'000); }
 
 int ProcessorClass() { return CurrentConfig().cpu; }
 

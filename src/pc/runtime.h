@@ -31,12 +31,15 @@ inline void DiscardKeys() {
 constexpr uint8_t UpperCase(uint8_t c) { return (c >= 'a' && c <= 'z') ? uint8_t(c - 32) : c; }
 void SetBreakCheck(bool on);
 
-// Text output at the cursor with the current attribute; also echoed to the
-// back end, so that a Linux user sees it on standard output.
+// Text output at the cursor with the current attribute; also written to
+// standard output, so that a Linux user sees it after the window closes.
 void SetTextAttribute(uint8_t attribute);
 void WriteText(std::string_view text);
 void WriteLine(std::string_view text);
 
 int ProcessorClass();  // 86, 286 or 386
+
+// The runtime's millisecond delay: lets `ms` of machine time pass.
+void Delay(uint16_t ms);
 
 }  // namespace pc

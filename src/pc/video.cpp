@@ -96,8 +96,8 @@ void LoadUserFont(const uint8_t* table, uint16_t count, uint16_t first, uint8_t 
 
 DisplayCombination ReadDisplayCombination() {
   Spend(devices::kServiceCostNs);
-  if (!CurrentConfig().vga || !CurrentBackend().HasDisplay()) return {0x00, 0x00};  // unsupported
-  return {0x1A, 0x08};
+  if (!CurrentBackend().HasDisplay()) return {0x00, 0x00};  // unsupported
+  return {CurrentConfig().display_al, CurrentConfig().display_bl};
 }
 
 uint8_t BiosVideoMode() { return video.mode; }

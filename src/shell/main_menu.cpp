@@ -113,7 +113,7 @@ void ReadInput() {
 uint16_t ItemForKey(const MenuRecord& record, uint16_t n, uint8_t key, uint8_t scan) {
   const int l = record.LeftCount;
   const int r = record.RightCount;
-  const int count = l + r;
+  const int count = ItemCount(record);
   if (count == 0) return n;
   if (key >= '1' && key <= '9') return key - '0' <= count ? uint16_t(key - '0') : n;
   if (key >= 'A' && key <= 'W') return key - 'A' + 10 <= count ? uint16_t(key - 'A' + 10) : n;
@@ -141,6 +141,7 @@ uint16_t ItemForKey(const MenuRecord& record, uint16_t n, uint8_t key, uint8_t s
 }
 
 uint16_t ItemAtPress(const MenuRecord& record, uint16_t x, uint16_t y) {
+  if (ItemCount(record) == 0) return 0;
   const int col = x / 8 + 1;
   const int row = y / 8 + 1;
   const int first = record.FirstItemRow;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "content/content_store.h"
 #include "content/content_tables.h"
 #include "content/menu_state.h"
+#include "pc/runtime.h"
 #include "support/sim_pc.h"
 
 namespace {
@@ -157,6 +159,60 @@ TEST_F(MagazineTest, EveryMenuAndItemReadsBackThroughTheContentStore) {
   auto tail = region.end() - (64000 + 768);
   EXPECT_TRUE(std::all_of(tail + 64000, region.end(), [](uint8_t v) { return v <= 63; }));
   EXPECT_GT(std::set<uint8_t>(tail, tail + 64000).size(), 32u) << "a picture, not a fill";
+}
+
+// A program file that does not end in the intact region is unreadable: the
+// program ends with exit code 0 and one line on standard error.
+TEST_F(MagazineTest, ADamagedOrCutRegionEndsTheProgramWithOneLine) {
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<uint8_t>&)> damage;
+    bool damaged;
+  };
+  const Case cases[] = {
+      {"intact", [](std::vector<uint8_t>&) {}, false},
+      {"a byte flipped mid-region", [](std::vector<uint8_t>& f) { f[f.size() / 2] ^= 0x01; }, true},
+      {"the last byte flipped", [](std::vector<uint8_t>& f) { f.back() ^= 0x80; }, true},
+      {"cut by one byte", [](std::vector<uint8_t>& f) { f.pop_back(); }, true},
+      {"cut below the region's length", [](std::vector<uint8_t>& f) { f.resize(f.size() / 3); }, true},
+  };
+  const std::vector<uint8_t> intact = ReadAll(exe);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> file = intact;
+    c.damage(file);
+    std::ofstream(exe, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    pc::Config config;
+    config.program_path = exe.string();
+    test::SimPc m(config);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(pc::RunProgram(shell::OpenContent), 0);
+    const std::string error = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(error, c.damaged ? "zulander: the content of the program file is damaged\n" : "");
+  }
+}
+
+// Offsets are 64-bit: a program file of 5 GiB (sparse) finds its region.
+TEST_F(MagazineTest, AProgramFileBeyondFourGibibytesReadsItsRegion) {
+  constexpr int64_t kBase = int64_t{5} << 30;
+  {
+    std::ofstream out(exe, std::ios::binary | std::ios::trunc);
+    out.seekp(kBase);
+    out.write(reinterpret_cast<const char*>(region.data()), static_cast<std::streamsize>(region.size()));
+    ASSERT_TRUE(out);
+  }
+  pc::Config config;
+  config.program_path = exe.string();
+  test::SimPc m(config);
+  shell::OpenContent();
+  EXPECT_EQ(shell::content.ContentBase, kBase);
+  const shell::MenuRecord& top = shell::MenuTable[0];
+  std::vector<uint8_t> screen(4000);
+  shell::ReadBlock(top.BlockOffset[0], static_cast<uint16_t>(top.BlockSize[0]), screen.data());
+  std::vector<uint8_t> expect(region.begin() + top.BlockOffset[0], region.begin() + top.BlockOffset[0] + top.BlockSize[0]);
+  shell::Unscramble(expect.data(), static_cast<uint16_t>(expect.size()));
+  EXPECT_TRUE(std::equal(expect.begin(), expect.end(), screen.begin()));
 }
 
 TEST(BuiltinPages, MarkCellsSitBetweenBrackets) {

@@ -46,6 +46,17 @@ TEST(KeymapTest, MakeAndBreakCodesByPhysicalKey) {
   }
 }
 
+TEST(KeymapTest, CtrlPauseIsBreak) {
+  const std::vector<int> pause = {0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5};
+  const std::vector<int> brk = {0xE0, 0x46, 0xE0, 0xC6};
+  EXPECT_EQ(Bytes(host::sdl::MakeCodes(SDL_SCANCODE_PAUSE, KMOD_LCTRL)), brk);
+  EXPECT_EQ(Bytes(host::sdl::MakeCodes(SDL_SCANCODE_PAUSE, KMOD_RCTRL)), brk);
+  EXPECT_EQ(Bytes(host::sdl::MakeCodes(SDL_SCANCODE_PAUSE, KMOD_LSHIFT | KMOD_NUM)), pause);
+  EXPECT_EQ(Bytes(host::sdl::MakeCodes(SDL_SCANCODE_SCROLLLOCK, KMOD_LCTRL)),
+            Bytes(host::sdl::MakeCodes(SDL_SCANCODE_SCROLLLOCK)));
+  EXPECT_TRUE(Bytes(host::sdl::BreakCodes(SDL_SCANCODE_PAUSE)).empty());
+}
+
 TEST(KeymapTest, BiosCharacterFollowsTheHostLayout) {
   struct Case {
     SDL_Scancode key;

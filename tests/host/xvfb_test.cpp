@@ -3,7 +3,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/wait.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -12,11 +13,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/child_process.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -49,86 +53,86 @@ std::string ReadText(const fs::path& path) {
   return s.str();
 }
 
-bool WaitFor(const fs::path& path, std::chrono::seconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    if (fs::exists(path)) return true;
-    std::this_thread::sleep_for(20ms);
-  }
-  return false;
-}
-
-// Exit status of `pid`, or -1 when it did not end within `limit`.
-int WaitExit(pid_t pid, std::chrono::seconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 256;
-    std::this_thread::sleep_for(50ms);
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-  return -1;
-}
-
-// Starts `args` in `cwd` with `env` added; its stderr goes to `stderr_path`.
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
-            const fs::path& cwd, const fs::path& stderr_path, int keep_fd = -1) {
-  const pid_t pid = fork();
-  if (pid != 0) return pid;
-  for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
-  if (chdir(cwd.c_str()) != 0) _exit(127);
-  const int null_fd = open("/dev/null", O_RDWR);
-  dup2(null_fd, 0);
-  if (keep_fd != 1) dup2(null_fd, 1);
-  const int err_fd = open(stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (err_fd >= 0) dup2(err_fd, 2);
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  execvp(argv[0], argv.data());
-  _exit(127);
+// The X server at `display` (":N") answers a connection set-up.
+bool XServerAnswers(const std::string& display) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "/tmp/.X11-unix/X%s", display.c_str() + 1);
+  // Little-endian, protocol 11.0, no authorisation.
+  const uint8_t setup[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  uint8_t status = 0;
+  pollfd p = {fd, POLLIN, 0};
+  const bool answered = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+                        write(fd, setup, sizeof setup) == sizeof setup && poll(&p, 1, 2000) == 1 &&
+                        read(fd, &status, 1) == 1 && status == 1;
+  close(fd);
+  return answered;
 }
 
 // The X server's one screen; no window manager runs on it.
 constexpr char kScreen[] = "1280x1024x24";
 constexpr int kScreenW = 1280, kScreenH = 1024;
 
+// A private X server on a display it picks itself (-displayfd), up and
+// answering; every wait gives up as soon as the server has exited.
+class XServer {
+ public:
+  // Empty when the server did not come up; `problem` says why.
+  std::string Start(std::string& problem) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+      problem = "no pipe";
+      return "";
+    }
+    test::Child::Options options;
+    options.std_fds[1] = fds[1];  // the display number comes on standard output
+    server_ = std::make_unique<test::Child>(
+        std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen", "0", kScreen, "-nolisten", "tcp"},
+        options);
+    close(fds[1]);
+    std::string number;
+    char c = 0;
+    const bool got = server_->Until(
+        [&] {
+          pollfd p = {fds[0], POLLIN, 0};
+          while (poll(&p, 1, 0) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+          return c == '\n';
+        },
+        30s);
+    close(fds[0]);
+    if (!got || number.empty()) {
+      problem = "Xvfb gave no display number";
+      return "";
+    }
+    const std::string display = ":" + number;
+    if (!server_->Until([&] { return XServerAnswers(display); }, 30s)) {
+      problem = "Xvfb at " + display + " does not answer";
+      return "";
+    }
+    return display;
+  }
+
+  // SIGTERM, so that the server takes its lock file and socket away.
+  ~XServer() {
+    if (server_ && !server_->Exited()) {
+      kill(server_->pid(), SIGTERM);
+      server_->Wait(10s);
+    }
+  }
+
+ private:
+  std::unique_ptr<test::Child> server_;
+};
+
 class XvfbTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    // Xvfb writes its display number to the pipe once it takes clients.
-    xvfb_ = fork();
-    if (xvfb_ == 0) {
-      close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      const int null_fd = open("/dev/null", O_RDWR);
-      dup2(null_fd, 1);
-      dup2(null_fd, 2);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", kScreen,
-             "-nolisten", "tcp", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    pollfd p = {fds[0], POLLIN, 0};
-    char buf[32] = {};
-    if (poll(&p, 1, 15000) == 1 && read(fds[0], buf, sizeof buf - 1) > 0)
-      display_ = std::string(":").append(std::to_string(std::atoi(buf)));
-
-    close(fds[0]);
-  }
-
-  static void TearDownTestSuite() {
-    if (xvfb_ > 0) {
-      kill(xvfb_, SIGTERM);
-      waitpid(xvfb_, nullptr, 0);
-    }
-  }
-
   void SetUp() override {
-    if (display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+    if (test::Child::InPath("Xvfb") == "Xvfb") GTEST_SKIP() << "Xvfb is not installed";
+    std::string problem;
+    display_ = server_.Start(problem);
+    ASSERT_FALSE(display_.empty()) << problem;
     dir_ = fs::temp_directory_path() /
            ("zul_xvfb_" + std::to_string(getpid()) + "_" +
             testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -140,34 +144,43 @@ class XvfbTest : public ::testing::Test {
     if (!HasFailure() && !dir_.empty()) fs::remove_all(dir_);
   }
 
-  // Starts zulander with captures at the given machine times (seconds); its
-  // window state is kept in the test's folder, its stderr in stderr.txt.
-  pid_t StartZulander(const std::string& shot_times, std::vector<std::string> args = {},
-                      const std::string& audio_driver = "none") {
+  // zulander on this test's display, with captures at the given machine
+  // times (seconds); its window state is kept in the test's folder, its
+  // standard error in stderr.txt there.
+  std::unique_ptr<test::Child> StartZulander(const std::string& shot_times,
+                                             std::vector<std::string> args = {},
+                                             const std::string& audio_driver = "none") {
+    test::Child::Options options;
+    options.cwd = dir_;
+    options.env = {"DISPLAY=" + display_, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER",
+                   "ZUL_SHOT_DIR=" + dir_.string(), "ZUL_SHOT_TIMES=" + shot_times,
+                   "SDL_AUDIODRIVER=" + audio_driver,
+                   "XDG_CONFIG_HOME=" + (dir_ / "config").string(),
+                   // The GL and D-Bus libraries that SDL loads and unloads keep
+                   // blocks the leak check cannot trace; the program's own
+                   // code is leak-checked in every other test.
+                   "ASAN_OPTIONS=detect_leaks=0"};
+    const int err = open((dir_ / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    options.std_fds[2] = err;
     args.insert(args.begin(), ZULANDER_PATH);
-    return Spawn(args,
-                 {"DISPLAY=" + display_, "ZUL_SHOT_DIR=" + dir_.string(),
-                  "ZUL_SHOT_TIMES=" + shot_times, "SDL_AUDIODRIVER=" + audio_driver,
-                  "XDG_CONFIG_HOME=" + (dir_ / "config").string(),
-                  // The GL and D-Bus libraries that SDL loads and unloads keep
-                  // blocks the leak check cannot trace; the program's own
-                  // code is leak-checked in every other test.
-                  "ASAN_OPTIONS=detect_leaks=0"},
-                 dir_, dir_ / "stderr.txt");
+    auto child = std::make_unique<test::Child>(args, options);
+    if (err >= 0) close(err);
+    return child;
   }
 
-  bool Xdotool(const std::string& args) const {
-    const std::string command = "DISPLAY=" + display_ + " xdotool " + args;
-    return std::system(command.c_str()) == 0;
+  // xdotool with `args` on this test's display; true when it succeeded.
+  bool Xdotool(std::vector<std::string> args) {
+    args.insert(args.begin(), "xdotool");
+    test::Child::Options options;
+    options.env = {"DISPLAY=" + display_};
+    options.std_fds[2] = 2;
+    return test::Child(args, options).Wait(30s) == 0;
   }
 
-  static pid_t xvfb_;
-  static std::string display_;
+  XServer server_;
+  std::string display_;
   fs::path dir_;
 };
-
-pid_t XvfbTest::xvfb_ = -1;
-std::string XvfbTest::display_;
 
 // The window holds the frame scaled into its largest centred 4:3 rectangle,
 // black around it. Compared where the frame is flat, away from dot edges
@@ -212,10 +225,10 @@ void ExpectWindowShowsFrame(const Image& window, const Image& frame) {
 
 TEST_F(XvfbTest, WindowShowsTheScreenAndStopEndsThroughTheExitSteps) {
   // The capture at 0.2 s of machine time says the program runs; then a stop.
-  const pid_t pid = StartZulander("0.2");
-  const bool shot = WaitFor(dir_ / "at-200.txt", 120s);
-  kill(pid, SIGTERM);
-  const int status = WaitExit(pid, 60s);
+  const auto zulander = StartZulander("0.2");
+  const bool shot = zulander->WaitForFile(dir_ / "at-200.txt", 120s);
+  kill(zulander->pid(), SIGTERM);
+  const int status = zulander->Wait(60s);
   ASSERT_TRUE(shot) << "no capture at 0.2 s";
   EXPECT_EQ(status, 128 + SIGTERM);
 
@@ -268,24 +281,24 @@ int UpwardShift(const Image& a, const Image& b, int max_shift) {
 // at a time. (Each capture holds the machine for a moment, so the distances
 // say little about the speed, which the sim tests check.)
 TEST_F(XvfbTest, HoldingDownScrollsAnArticleSmoothly) {
-  if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
+  if (test::Child::InPath("xdotool") == "xdotool") GTEST_SKIP() << "no xdotool";
   std::string times = "2.5,5,8";
   std::vector<std::string> series;
   for (int ms = 8200; ms <= 8600; ms += 40) {
     times.append(",").append(std::to_string(ms / 1000.0));
     series.push_back(std::string("at-").append(std::to_string(ms)));
   }
-  const pid_t pid = StartZulander(times);
-  const auto xdotool = [this](const std::string& args) { return Xdotool(args); };
+  const auto zulander = StartZulander(times);
+  const auto shot = [&](const std::string& name) { return zulander->WaitForFile(dir_ / name, 120s); };
   // Into the third item of the top menu, then its first item, an article.
-  bool ok = WaitFor(dir_ / "at-2500.txt", 120s) && xdotool("key 3") &&
-            (std::this_thread::sleep_for(300ms), xdotool("key Return")) &&
-            WaitFor(dir_ / "at-5000.txt", 60s) && xdotool("key Return") &&
-            WaitFor(dir_ / "at-8000.txt", 60s) && xdotool("keydown Down");
-  ok = ok && WaitFor(dir_ / (series.back() + ".txt"), 60s);
-  xdotool("keyup Down");
-  kill(pid, SIGTERM);
-  EXPECT_EQ(WaitExit(pid, 60s), 128 + SIGTERM);
+  bool ok = shot("at-2500.txt") && Xdotool({"key", "3"}) &&
+            (std::this_thread::sleep_for(300ms), Xdotool({"key", "Return"})) &&
+            shot("at-5000.txt") && Xdotool({"key", "Return"}) && shot("at-8000.txt") &&
+            Xdotool({"keydown", "Down"});
+  ok = ok && shot(series.back() + ".txt");
+  Xdotool({"keyup", "Down"});
+  kill(zulander->pid(), SIGTERM);
+  EXPECT_EQ(zulander->Wait(60s), 128 + SIGTERM);
   ASSERT_TRUE(ok);
   const std::string article = ReadText(dir_ / "at-8000.txt");
   ASSERT_NE(article.find("Press F1 for options"), std::string::npos) << article;
@@ -314,17 +327,17 @@ TEST_F(XvfbTest, HoldingDownScrollsAnArticleSmoothly) {
 // Alt+Enter and F11 each go to full screen, the picture whole over the whole
 // screen with no window manager to help, and back to the very same window.
 TEST_F(XvfbTest, FullScreenKeysGoToFullScreenAndBackToTheSameWindow) {
-  if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
+  if (test::Child::InPath("xdotool") == "xdotool") GTEST_SKIP() << "no xdotool";
   for (const std::string key : {"alt+Return", "F11"}) {
     SCOPED_TRACE(key);
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    const pid_t pid = StartZulander("3,5,7");
-    const bool ok = WaitFor(dir_ / "at-3000.txt", 120s) && Xdotool("key " + key) &&
-                    WaitFor(dir_ / "at-5000.txt", 60s) && Xdotool("key " + key) &&
-                    WaitFor(dir_ / "at-7000.txt", 60s);
-    kill(pid, SIGTERM);
-    EXPECT_EQ(WaitExit(pid, 60s), 128 + SIGTERM);
+    const auto zulander = StartZulander("3,5,7");
+    const auto shot = [&](const std::string& name) { return zulander->WaitForFile(dir_ / name, 120s); };
+    const bool ok = shot("at-3000.txt") && Xdotool({"key", key}) && shot("at-5000.txt") &&
+                    Xdotool({"key", key}) && shot("at-7000.txt");
+    kill(zulander->pid(), SIGTERM);
+    EXPECT_EQ(zulander->Wait(60s), 128 + SIGTERM);
     ASSERT_TRUE(ok);
 
     const Image before = ReadPng(dir_ / "at-3000.png");
@@ -345,37 +358,32 @@ TEST_F(XvfbTest, FullScreenKeysGoToFullScreenAndBackToTheSameWindow) {
 }
 
 // Without a sound card, ALSA's own complaints stay off the terminal: one line
-// says that the music is off.
+// says that the music is off. Muted, nothing is said: no device is looked for.
 TEST_F(XvfbTest, NoSoundCardIsOneLine) {
   if (std::system("grep -q '[0-9]' /proc/asound/cards 2>/dev/null") == 0)
     GTEST_SKIP() << "this machine has a sound card";
-  const pid_t pid = StartZulander("0.5", {}, "alsa");
-  const bool shot = WaitFor(dir_ / "at-500.txt", 120s);
-  kill(pid, SIGTERM);
-  EXPECT_EQ(WaitExit(pid, 60s), 128 + SIGTERM);
-  ASSERT_TRUE(shot);
-  EXPECT_EQ(ReadText(dir_ / "stderr.txt"), "zulander: music is off: no audio device was found\n");
-
-  // Muted, nothing is said: no device is looked for.
-  fs::remove(dir_ / "at-500.txt");
-  const pid_t muted = StartZulander("0.5", {"--mute"}, "alsa");
-  const bool muted_shot = WaitFor(dir_ / "at-500.txt", 120s);
-  kill(muted, SIGTERM);
-  EXPECT_EQ(WaitExit(muted, 60s), 128 + SIGTERM);
-  ASSERT_TRUE(muted_shot);
-  EXPECT_EQ(ReadText(dir_ / "stderr.txt"), "");
+  for (const bool mute : {false, true}) {
+    SCOPED_TRACE(mute ? "--mute" : "");
+    fs::remove(dir_ / "at-500.txt");
+    const auto zulander =
+        StartZulander("0.5", mute ? std::vector<std::string>{"--mute"} : std::vector<std::string>{}, "alsa");
+    const bool shot = zulander->WaitForFile(dir_ / "at-500.txt", 120s);
+    kill(zulander->pid(), SIGTERM);
+    EXPECT_EQ(zulander->Wait(60s), 128 + SIGTERM);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(ReadText(dir_ / "stderr.txt"), mute ? "" : "zulander: music is off: no audio device was found\n");
+  }
 }
 
 // The size a run ends with is the size of the next; so is full screen.
 TEST_F(XvfbTest, TheNextStartUsesTheRememberedWindow) {
   const auto run = [this](std::vector<std::string> args) {
-    const pid_t pid = StartZulander("0.5", std::move(args));
-    const bool shot = WaitFor(dir_ / "at-500.txt", 120s);
-    kill(pid, SIGTERM);
-    EXPECT_EQ(WaitExit(pid, 60s), 128 + SIGTERM);
-    const Image window = ReadPng(dir_ / "at-500.png");
     fs::remove(dir_ / "at-500.txt");
-    return shot ? window : Image{};
+    const auto zulander = StartZulander("0.5", std::move(args));
+    const bool shot = zulander->WaitForFile(dir_ / "at-500.txt", 120s);
+    kill(zulander->pid(), SIGTERM);
+    EXPECT_EQ(zulander->Wait(60s), 128 + SIGTERM);
+    return shot ? ReadPng(dir_ / "at-500.png") : Image{};
   };
   EXPECT_EQ(run({"--window", "800x600"}).width, 800);
   const Image next = run({});

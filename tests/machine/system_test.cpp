@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "host/capture.h"
 #include "pc/clock.h"
 #include "pc/runtime.h"
@@ -80,6 +83,56 @@ TEST(KeyboardHandler, PauseFreezesTickCountUntilAnOrdinaryKey) {
   EXPECT_EQ(screen::state.FadeLevel, 64);                 // fades went on meanwhile
 }
 
+// One key's scan codes: make and break, with E0 before the right-hand ones.
+struct PauseKey {
+  const char* name;
+  std::vector<uint8_t> make, brk;
+  bool ends_pause;  // its press is an ordinary key press
+};
+
+machine::PauseFlags Feed(machine::PauseFlags p, const std::vector<uint8_t>& codes) {
+  for (uint8_t s : codes) p = machine::PauseStep(p, s);
+  return p;
+}
+
+TEST(PauseStep, OnlyAnOrdinaryKeyPressEndsThePause) {
+  const std::vector<uint8_t> pause = {0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5};
+  const PauseKey keys[] = {
+      {"Left Ctrl", {0x1D}, {0x9D}, false},
+      {"Right Ctrl", {0xE0, 0x1D}, {0xE0, 0x9D}, false},
+      {"Left Shift", {0x2A}, {0xAA}, false},
+      {"Right Shift", {0x36}, {0xB6}, false},
+      {"Left Alt", {0x38}, {0xB8}, false},
+      {"Right Alt", {0xE0, 0x38}, {0xE0, 0xB8}, false},
+      {"Caps Lock", {0x3A}, {0xBA}, false},
+      {"Num Lock", {0x45}, {0xC5}, false},
+      {"Scroll Lock", {0x46}, {0xC6}, false},
+      {"Enter", {0x1C}, {0x9C}, true},
+      {"Esc", {0x01}, {0x81}, true},
+      {"A", {0x1E}, {0x9E}, true},
+      {"Space", {0x39}, {0xB9}, true},
+      {"F12", {0x58}, {0xD8}, true},
+      {"Up", {0xE0, 0x48}, {0xE0, 0xC8}, true},
+      {"Keypad Enter", {0xE0, 0x1C}, {0xE0, 0x9C}, true},
+  };
+  const machine::PauseFlags paused{0, 0, 0, 1};
+  for (const PauseKey& k : keys) {
+    // Pressed and released while paused: only the press of an ordinary key ends it.
+    machine::PauseFlags p = Feed(paused, k.make);
+    EXPECT_EQ(p.Paused, k.ends_pause ? 0 : 1) << k.name << " pressed";
+    p = Feed(machine::PauseFlags{0, 0, 0, 1}, k.brk);
+    EXPECT_EQ(p, paused) << k.name << " released";
+    // Held while Pause is pressed: the machine pauses, and its release does not end it.
+    p = Feed(Feed(Feed({}, k.make), pause), k.brk);
+    EXPECT_EQ(p, paused) << k.name << " held through Pause";
+  }
+  // Pause and a second Pause: still paused, the sequence flags clear each time.
+  EXPECT_EQ(Feed(Feed({}, pause), pause), paused);
+  // Ctrl+Pause is Break (E0 46 E0 C6): it neither pauses nor releases.
+  EXPECT_EQ(Feed({}, {0x1D, 0xE0, 0x46, 0xE0, 0xC6, 0x9D}), machine::PauseFlags{});
+  EXPECT_EQ(Feed(paused, {0x1D, 0xE0, 0x46, 0xE0, 0xC6, 0x9D}), paused);
+}
+
 TEST(ExitMessage, EveryEndAfterStartUpShowsTheClosingLines) {
   test::SimPc pc;
   const pc::InterruptHandler bios_keyboard = pc::GetVector(0x09);
@@ -94,6 +147,11 @@ TEST(ExitMessage, EveryEndAfterStartUpShowsTheClosingLines) {
       "Thank you for your interest in Zulander.\n"
       "Send comments to editors@zulander.example.\n"))
       << host::VisibleText();
+  // In attribute 07h, whatever the program wrote last.
+  const std::string first = "Thank you for your interest in Zulander.";
+  const uint8_t* cells = screen::VideoMemory();
+  for (size_t c = 0; c < first.size(); ++c) EXPECT_EQ(cells[2 * c + 1], 0x07) << "row 1 column " << c + 1;
+  for (size_t c = 0; c < 20; ++c) EXPECT_EQ(cells[160 + 2 * c + 1], 0x07) << "row 2 column " << c + 1;
   EXPECT_EQ(pc::GetVector(0x09), bios_keyboard);
 }
 

@@ -162,6 +162,30 @@ TEST_F(Engine, EveryRefreshBelowFullVolumeScalesAgain) {
   EXPECT_EQ(levels, (std::vector<int>{31, 15, 7, 3, 1, 0}));
 }
 
+TEST_F(Engine, AMasterVolumeChangeReachesEveryChannel) {
+  // A note at volume 48 on each of the nine channels; odd channels additive.
+  std::string line = "00";
+  for (int ch = 0; ch < 9; ++ch)
+    line += " | " + std::to_string(ch) + " C#4 0" + std::to_string(1 + ch % 2) + " C30";
+  struct Case {
+    uint8_t master;
+    int attenuation;  // 63 - (master * 48 >> 6), from attenuation 15 at full volume
+  } cases[] = {{32, 39}, {0, 63}, {63, 16}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int{c.master});
+    music::state.MasterVolume = 64;
+    Start(TuneText("pattern 0\n" + line + "\n", 6));
+    Tick();
+    music::SetMasterVolume(c.master);
+    for (int ch = 0; ch < 9; ++ch) {
+      const int op = music::OperatorOffsets[ch];
+      const bool additive = ch % 2 == 1;
+      EXPECT_EQ(Reg(0x43 + op), (additive ? 0x80 : 0x40) | c.attenuation) << "channel " << ch;
+      EXPECT_EQ(Reg(0x40 + op), additive ? 0x40 | c.attenuation : 0x43) << "channel " << ch;
+    }
+  }
+}
+
 TEST_F(Engine, LinesFollowTheSpeed) {
   struct Case {
     int speed;
@@ -208,6 +232,29 @@ TEST_F(Engine, PatternBreakSkipsTheRestOfTheLine) {
   EXPECT_EQ(KeyOns(next, 4).size(), 1u);
   EXPECT_EQ(music::state.OrderPosition, 1);
   EXPECT_EQ(music::state.CurrentLine, 6);
+}
+
+TEST_F(Engine, PatternBreakToTheLastLineThenTheNextOrderEntry) {
+  Start(
+      TuneText("pattern 0\n"
+               "00 | 0 C#4 01 D3F\n"
+               "pattern 1\n"
+               "62 | 3 E-4 01 ---\n"
+               "63 | 4 F-4 01 ---\n",
+               2, "0 1"));
+  Tick();
+  EXPECT_THAT(Tick(2), IsEmpty());
+  const Writes last = Tick();  // line 63 of pattern 1, and nothing before it
+  EXPECT_TRUE(KeyOns(last, 3).empty());
+  EXPECT_EQ(KeyOns(last, 4).size(), 1u);
+  // The pattern is done after its last line: the order list wraps to
+  // pattern 0, whose line 0 comes a normal line's wait later and breaks again.
+  EXPECT_EQ(music::state.OrderPosition, 0);
+  EXPECT_EQ(music::state.CurrentLine, 0);
+  EXPECT_THAT(Tick(), IsEmpty());
+  EXPECT_EQ(KeyOns(Tick(), 0).size(), 1u);
+  EXPECT_EQ(music::state.OrderPosition, 1);
+  EXPECT_EQ(music::state.CurrentLine, 63);
 }
 
 TEST_F(Engine, OrderListWrapsAndJumps) {

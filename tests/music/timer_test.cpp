@@ -99,20 +99,21 @@ TEST_F(Timer, ExitSilencesAndGivesTheTimerBack) {
 // Rotation and fades, tick by tick through the player.
 class Rotation : public test::MusicTest {
  protected:
-  // One pattern of 64 one-tick lines: the tune ends on its 64th tick.
-  void StartShortTune() {
-    music::state.CurrentTune = 3;
+  // One pattern of 64 one-tick lines, played as tune `tune`: it ends on its
+  // 64th tick.
+  void StartShortTune(uint8_t tune = 3) {
+    music::state.CurrentTune = tune;
     music::state.RotateMusic = true;
     Start(TuneText("pattern 0\n00 | 0 C#4 01 ---\n"));
     Tick(64);
     ASSERT_TRUE(music::state.NextTunePending);
   }
 
-  // Fade ticks until the next tune starts, and the master volume on the way.
-  int FadeTicks(std::vector<int>& volumes) {
+  // Fade ticks until tune `next` starts, and the master volume on the way.
+  int FadeTicks(std::vector<int>& volumes, uint8_t next = 4) {
     for (int t = 1; t <= 100; ++t) {
       Tick();
-      if (music::state.Body.data() == music::TuneTable[4].Body) return t;
+      if (music::state.Body.data() == music::TuneTable[next].Body) return t;
       volumes.push_back(music::state.MasterVolume);
     }
     return -1;
@@ -129,6 +130,14 @@ TEST_F(Rotation, FadesFor33TicksThenPlaysTheNextTuneAtFullVolume) {
   EXPECT_EQ(music::state.CurrentTune, 4);
   EXPECT_EQ(music::state.MasterVolume, 64);
   EXPECT_FALSE(music::state.NextTunePending);
+  EXPECT_TRUE(music::state.Playing);
+}
+
+TEST_F(Rotation, TheLastTuneIsFollowedByTheFirst) {
+  StartShortTune(music::kTuneCount - 1);
+  std::vector<int> volumes;
+  EXPECT_EQ(FadeTicks(volumes, 0), 33);
+  EXPECT_EQ(music::state.CurrentTune, 0);
   EXPECT_TRUE(music::state.Playing);
 }
 

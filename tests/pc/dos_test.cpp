@@ -1,4 +1,6 @@
 // DOS files and memory on the host.
+#include "pc/dos.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,7 +9,6 @@
 #include <fstream>
 #include <string>
 
-#include "pc/dos.h"
 #include "support/sim_pc.h"
 
 namespace {
@@ -33,7 +34,7 @@ TEST_F(DosFiles, WriteSeekReadRoundTrip) {
   const auto h = dos::Create(Path("f.bin"));
   ASSERT_TRUE(h);
   EXPECT_EQ(dos::Write(*h, "abcdef", 6), 6);
-  EXPECT_EQ(dos::Seek(*h, -4, dos::Origin::End), 2u);
+  EXPECT_EQ(dos::Seek(*h, -4, dos::Origin::End), 2);
   char buffer[8] = {};
   EXPECT_EQ(dos::Read(*h, buffer, 8), 4);   // a short read at the end of the file
   EXPECT_STREQ(buffer, "cdef");
@@ -52,6 +53,28 @@ TEST_F(DosFiles, FailuresCarryDosErrorCodes) {
   EXPECT_FALSE(dos::Create(Path("link")));
   EXPECT_EQ(dos::LastError(), dos::kAccessDenied);
   EXPECT_FALSE(std::filesystem::exists(Path("target")));
+}
+
+TEST_F(DosFiles, TheProgramsOwnFileCannotBeWritten) {
+  // A running program's file is busy; the sim's program file is modelled so.
+  std::ofstream(Path("program")) << "the program";
+  std::filesystem::create_hard_link(Path("program"), Path("other-name"));
+  pc::Config config;
+  config.program_path = Path("program");
+  test::SimPc pc(config);
+  for (const char* name : {"program", "other-name"}) {
+    EXPECT_FALSE(dos::Open(Path(name), dos::Access::Write)) << name;
+    EXPECT_EQ(dos::LastError(), dos::kAccessDenied) << name;
+    EXPECT_FALSE(dos::Open(Path(name), dos::Access::ReadWrite)) << name;
+    EXPECT_EQ(dos::LastError(), dos::kAccessDenied) << name;
+    EXPECT_FALSE(dos::Create(Path(name))) << name;
+    EXPECT_EQ(dos::LastError(), dos::kAccessDenied) << name;
+  }
+  const auto h = dos::Open(Path("program"), dos::Access::Read);
+  ASSERT_TRUE(h);
+  char text[16] = {};
+  EXPECT_EQ(dos::Read(*h, text, 15), 11);
+  EXPECT_STREQ(text, "the program");
 }
 
 TEST_F(DosFiles, ReplaceTakesTheOldNameAndItsPermissionsButRefusesWhatCreateRefuses) {

@@ -43,6 +43,36 @@ TEST(FadeTick, SlowFadeOutPassesEveryLevelIn62Ticks) {
   EXPECT_EQ(screen::state.FadeLevel, 2);
 }
 
+TEST(Fades, TakeTheirTicks) {
+  const struct {
+    const char* name;
+    void (*fade)();
+    uint8_t from, to;
+    int ticks;  // 50 a second
+  } cases[] = {
+      {"FadeInAndWait", [] { screen::FadeInAndWait(); }, 2, 64, 31},            // +2 a tick
+      {"FadeOutAndWait", [] { screen::FadeOutAndWait(); }, 64, 2, 31},          // -2 a tick
+      {"SlowFadeOutAndWait", [] { screen::SlowFadeOutAndWait(); }, 64, 2, 62},  // -1 a tick
+      {"FadeInPalette", screen::FadeInPalette, 2, 64, 45},                      // a level a frame
+  };
+  for (const auto& c : cases) {
+    test::SimPc pc;
+    machine::SystemStartup();
+    screen::state.FadeLevel = c.from;
+    screen::WaitVerticalRetrace();
+    const uint16_t from = machine::state.TickCount;
+    c.fade();
+    const int ticks = machine::state.TickCount - from;
+    EXPECT_GE(ticks, c.ticks) << c.name;
+    EXPECT_LE(ticks, c.ticks + 1) << c.name;
+    if (c.to == 64) {
+      EXPECT_EQ(pc::Video().dac[3 * 63], 63) << c.name;  // the full palette shown last
+    } else {
+      EXPECT_EQ(screen::state.FadeLevel, 2) << c.name;
+    }
+  }
+}
+
 TEST(ShowPaletteAt, ScalesWhatTheDacShowsAndKeepsCurrentPalette) {
   test::SimPc pc;
   screen::state.CurrentPalette = screen::TextPalette;
@@ -96,14 +126,24 @@ TEST(LoadFont, LoadsGlyphsUpTo254HidesCursorAndResetsScroll) {
 }
 
 TEST(IsVga, FollowsTheDisplayCombination) {
-  {
-    test::SimPc pc;
-    EXPECT_TRUE(screen::IsVga());
+  const struct {
+    uint8_t al, bl;
+    bool vga;
+  } cases[] = {
+      {0x1A, 0x08, true},  {0x1A, 0x07, true},   // VGA colour, VGA monochrome
+      {0x1A, 0x04, false}, {0x1A, 0x05, false},  // EGA colour, EGA monochrome
+      {0x1A, 0x0B, false}, {0x1A, 0x0C, false},  // MCGA monochrome, MCGA colour
+      {0x1A, 0x02, false}, {0x1A, 0x01, false},  // CGA, MDA
+      {0x1A, 0x00, false}, {0x1A, 0xFF, false},  // no display, unknown
+      {0x00, 0x08, false}, {0x12, 0x08, false},  // the function is unknown to this BIOS
+  };
+  for (const auto& c : cases) {
+    pc::Config config;
+    config.display_al = c.al;
+    config.display_bl = c.bl;
+    test::SimPc pc(config);
+    EXPECT_EQ(screen::IsVga(), c.vga) << std::hex << int{c.al} << " " << int{c.bl};
   }
-  pc::Config no_vga;
-  no_vga.vga = false;
-  test::SimPc pc(no_vga);
-  EXPECT_FALSE(screen::IsVga());
 }
 
 TEST(PutText, WritesCellsAndLeavesTheCursorAfterTheText) {

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "pc/scan_codes.h"
+#include "screen/screen.h"
 #include "shell/main_menu.h"
+#include "support/sim_pc.h"
 
 namespace shell {
 namespace {
@@ -24,6 +26,8 @@ MenuRecord Menu(uint8_t left, uint8_t right, uint8_t right_x, uint8_t right_widt
 const MenuRecord kTop = Menu(7, 7, 49, 28);      // two columns of 7
 const MenuRecord kSingle = Menu(8, 0, 42, 36);   // one column of 8
 const MenuRecord kUneven = Menu(5, 2, 49, 28);   // 5 left, 2 right
+const MenuRecord kFull = Menu(16, 16, 49, 28);   // as many as the tables hold
+const MenuRecord kTooMany = Menu(12, 21, 49, 28);  // one more: refused
 
 constexpr uint8_t kClick = 0xFF;   // marks a left click at (x, y) in driver units
 
@@ -66,6 +70,14 @@ const Case kCases[] = {
     {"uneven left 2", &kUneven, 2, 0, pc::kScanLeft, 0, 6},
     {"uneven right 7", &kUneven, 7, 0, pc::kScanRight, 0, 3},
     {"uneven pgup 7", &kUneven, 7, 0, pc::kScanPgUp, 0, 6},
+    // A record's tables hold 32 items; a menu that counts more has none.
+    {"full end", &kFull, 1, 0, pc::kScanEnd, 0, 32},
+    {"full up 1", &kFull, 1, 0, pc::kScanUp, 0, 32},
+    {"too many end", &kTooMany, 1, 0, pc::kScanEnd, 0, 1},
+    {"too many up 1", &kTooMany, 1, 0, pc::kScanUp, 0, 1},
+    {"too many right", &kTooMany, 1, 0, pc::kScanRight, 0, 1},
+    {"too many letter", &kTooMany, 1, 'W', 0, 0, 1},
+    {"too many click", &kTooMany, 1, kClick, X(50), Y(33), 0},
     // A single column.
     {"single pgup", &kSingle, 6, 0, pc::kScanPgUp, 0, 1},
     {"single pgdn", &kSingle, 2, 0, pc::kScanPgDn, 0, 8},
@@ -101,6 +113,34 @@ TEST(MenuChoice, KeysAndClicks) {
     const uint16_t got = c.key == kClick ? ItemAtPress(*c.menu, c.scan, c.y)
                                          : ItemForKey(*c.menu, c.from, c.key, uint8_t(c.scan));
     EXPECT_EQ(got, c.expect) << c.name;
+  }
+}
+
+TEST(MenuBar, PaintsUpToColumn80AndNeverPastIt) {
+  const struct {
+    int x, count;
+    int first, last;  // columns painted, 0 for none
+  } cases[] = {
+      {41, 40, 41, 80}, {80, 1, 80, 80}, {1, 80, 1, 80},  // ending in column 80
+      {42, 40, 0, 0},   {81, 1, 0, 0},                    // one cell past it
+  };
+  for (const auto& c : cases) {
+    for (const bool upper : {true, false}) {
+      test::SimPc pc;
+      uint8_t* row = screen::VideoMemory() + 4 * 160;  // row 5, and row 6 after it
+      for (int i = 0; i < 160; ++i) {
+        row[2 * i] = 'a';
+        row[2 * i + 1] = 0;
+      }
+      (upper ? PaintBarUpper : PaintBar)(c.x, 5, c.count, kBarAttribute);
+      for (int col = 1; col <= 81; ++col) {
+        const bool painted = c.first != 0 && col >= c.first && col <= c.last;
+        EXPECT_EQ(row[2 * col - 1], painted ? kBarAttribute : 0)
+            << c.x << "+" << c.count << " column " << col;
+        EXPECT_EQ(row[2 * col - 2], painted && upper ? 'A' : 'a')
+            << c.x << "+" << c.count << " column " << col;
+      }
+    }
   }
 }
 

@@ -1,6 +1,4 @@
 // The main menu over the built content, and what items do when chosen.
-#include "shell/main_menu.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,8 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "shell/logo_page.h"
+#include "host/capture.h"
+#include "pc/mouse.h"
+#include "screen/mouse.h"
 #include "shell/item_actions.h"
+#include "shell/logo_page.h"
+#include "shell/main_menu.h"
 #include "shell_fixture.h"
 #include "support/key_snapshots.h"
 
@@ -101,6 +103,48 @@ TEST_F(Menus, LeavingASubMenuReturnsToTheTopMenuOnTheItemThatOpenedIt) {
     const int row = top.FirstItemRow + c.item - 1 - (left ? 0 : top.LeftCount);
     const int x = left ? top.LeftX : top.RightX;
     EXPECT_EQ(Row(row)[(x - 1) * 2 + 1], shell::kBarAttribute) << c.keys;
+  }
+}
+
+TEST_F(Menus, ARightClickIsEsc) {
+  // The driver's right presses raise the flag, as the mouse services do.
+  ASSERT_EQ(pc::mouse::Reset(), 0xFFFF);
+  pc::mouse::SetEventHandler(0x08, [](const pc::mouse::Event&) { screen::mouse.RightButtonDown = 1; });
+  // Into sub-menu 3, out of it with a right click, then out of the top menu.
+  pc_.Script(
+      "wait 1s\nkey 3\nwait 300ms\nkey Enter\nwait 2s\nmouse click right\nwait 2s\nmouse click right\n");
+  menu = {};
+  shell::RunMenus();
+  EXPECT_EQ(menu.CurrentMenu, 0);
+  EXPECT_EQ(menu.CurrentItem, 3);
+  EXPECT_EQ(menu.MenuKey, 27);
+}
+
+TEST_F(Menus, ABlockPastTheEndOfTheFileEndsTheProgramAtTheFirstRead) {
+  const std::vector<uint8_t> article(160 * 30, 'x');
+  const struct {
+    uint8_t kind;
+    int32_t offset_change, size_change;
+  } cases[] = {
+      {shell::kKindArticle, 0, 1},     // one byte too long
+      {shell::kKindArticle, 4800, 0},  // starts at the end
+      {shell::kKindPlainArticle, 0, 100},
+      {shell::kKindFirstSection, 4000, 0},
+  };
+  for (const auto& c : cases) {
+    UseBlocks({article}, {c.kind});
+    shell::MenuTable[kSpareMenu].BlockOffset[1] += c.offset_change;
+    shell::MenuTable[kSpareMenu].BlockSize[1] += c.size_change;
+    menu.MenuKey = 13;
+    viewer::state = {};
+    const int code = pc::RunProgram(shell::DoItemAction);
+    EXPECT_EQ(code, 0) << int{c.kind} << " " << c.offset_change << " " << c.size_change;
+    EXPECT_EQ(viewer::state.Buffer, nullptr) << "the viewer started";
+    EXPECT_TRUE(host::VisibleText().starts_with("Thank you for your interest in Zulander."))
+        << host::VisibleText();
+    // The exit steps ran: start the machine again for the next case.
+    machine::SystemStartup();
+    screen::LoadFont();
   }
 }
 

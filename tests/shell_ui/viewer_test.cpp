@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "host/capture.h"
+#include "pc/keyboard.h"
+#include "pc/mouse.h"
+#include "pc/runtime.h"
 #include "pc/scan_codes.h"
 #include "pc/video.h"
 #include "screen/mouse.h"
@@ -162,6 +165,37 @@ TEST_F(Viewer, EscDuringAHomeOrEndScrollLeavesRightAfterTheScroll) {
     EXPECT_EQ(pc::CrtcRowScan(), 0);
     EXPECT_EQ(state.WindowTop, 0);
   }
+}
+
+TEST_F(Viewer, KeysPilingUpDuringAScrollAreDiscarded) {
+  StartArticle(407);
+  // Three keys at once, as a busy machine sees them: the first counts.
+  for (const int scan : {0x02, 0x03, 0x04}) {
+    pc::QueueScanCode(uint8_t(scan), uint8_t('0' + scan - 1));
+    pc::QueueScanCode(uint8_t(scan | 0x80));
+  }
+  machine::state.HeldDown = 1;
+  EXPECT_TRUE(viewer::MainPass());
+  machine::state.HeldDown = 0;
+  EXPECT_EQ(state.KeyChar, '1');
+  EXPECT_FALSE(pc::KeyWaiting());
+}
+
+TEST_F(Viewer, LeavingCentresTheMouseAndLeavesNoKeyBehind) {
+  ASSERT_EQ(pc::mouse::Reset(), 0xFFFF);
+  screen::mouse.MousePresent = 1;
+  pc::mouse::SetPosition(8, 16);
+  StartArticle(407);
+  // Keys typed during an End scroll, Esc last; more typed during the fade-out
+  // after the 6.2 s scroll: none reaches the menu behind the viewer.
+  pc_.Script("wait 100ms\ntype \"12\"\nkey Esc\nwait 6200ms\ntype \"345\"\n");
+  machine::state.HeldEnd = 1;
+  const bool stays = viewer::MainPass();
+  machine::state.HeldEnd = 0;
+  EXPECT_FALSE(stays);
+  EXPECT_FALSE(pc::KeyWaiting());
+  EXPECT_EQ(pc::mouse::PointerX(), 320);
+  EXPECT_EQ(pc::mouse::PointerY(), 100);
 }
 
 TEST_F(Viewer, LeftButtonLeavesAndRightButtonWinsWhenBothAreDown) {

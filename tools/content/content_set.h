@@ -47,7 +47,7 @@ bool BuildContentSet(const std::string& manifest_path, const Inputs& inputs, Con
 std::vector<uint8_t> MakeRegion(const ContentSet& set, const std::vector<uint8_t>& closing);
 
 // C++ sources of the tables and of the built-in pages.
-std::string TablesSource(const ContentSet& set, int32_t content_length);
+std::string TablesSource(const ContentSet& set, const std::vector<uint8_t>& region);
 std::string PagesSource(const ContentSet& set);
 
 }  // namespace content

@@ -148,7 +148,7 @@ int Build(const std::vector<std::string>& args) {
     ok = ok && static_cast<bool>(out);
   }
   if (!tables_path.empty()) {
-    ok = ok && WriteText(tables_path, content::TablesSource(set, static_cast<int32_t>(region.size())));
+    ok = ok && WriteText(tables_path, content::TablesSource(set, region));
   }
   if (!pages_path.empty()) ok = ok && WriteText(pages_path, content::PagesSource(set));
   if (!ok) {

@@ -105,7 +105,11 @@ char32_t FirstCodePoint(const char* utf8) {
   return text && !text->empty() ? text->front() : 0;
 }
 
-ScanCodes MakeCodes(SDL_Scancode key) { return Codes(key, 0); }
+ScanCodes MakeCodes(SDL_Scancode key, uint16_t mod) {
+  // With Ctrl held the Pause key is Break: its make and break codes at once.
+  if (key == SDL_SCANCODE_PAUSE && (mod & KMOD_CTRL)) return ScanCodes{{0xE0, 0x46, 0xE0, 0xC6}, 4};
+  return Codes(key, 0);
+}
 ScanCodes BreakCodes(SDL_Scancode key) { return Codes(key, 0x80); }
 
 uint8_t UnicodeToCp437(char32_t c) {

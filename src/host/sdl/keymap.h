@@ -13,8 +13,9 @@ struct ScanCodes {
   int count = 0;  // 0: the PC keyboard has no such key
 };
 
-ScanCodes MakeCodes(SDL_Scancode key);
-ScanCodes BreakCodes(SDL_Scancode key);  // none for Pause
+// `mod`: the held modifiers (Ctrl turns Pause into Break).
+ScanCodes MakeCodes(SDL_Scancode key, uint16_t mod = 0);
+ScanCodes BreakCodes(SDL_Scancode key);  // none for Pause and Break
 
 // The BIOS character of a make code: `text` is the character the host layout
 // typed with it (0 when none came), `sym` and `mod` the key symbol and the

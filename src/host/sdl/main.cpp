@@ -1,7 +1,6 @@
 // zulander: the magazine in an SDL window.
 #include <unistd.h>
 
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -9,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/posix/host_files.h"
+#include "host/posix/host_signals.h"
 #include "host/sdl/options.h"
 #include "host/sdl/sdl_backend.h"
 #include "host/sdl/window_state.h"
@@ -20,10 +21,11 @@ namespace {
 
 constexpr int kScaleWidth = 720, kScaleHeight = 540;
 
+// The program's own file is the running executable itself: /proc/self/exe
+// opens it even when another file has been renamed over its path since.
 std::string OwnPath(const char* argv0) {
-  char path[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n > 0) return std::string(path, static_cast<size_t>(n));
+  constexpr char kSelf[] = "/proc/self/exe";
+  if (::access(kSelf, R_OK) == 0) return kSelf;
   return argv0 ? argv0 : "";
 }
 
@@ -47,6 +49,10 @@ host::sdl::WindowState WindowToOpen(const host::sdl::Options& o,
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything opens a file: no file may become standard output.
+  host::posix::OpenStandardDescriptors();
+  host::posix::InstallStopSignals();
+
   const std::vector<std::string_view> args(argv + (argc > 0), argv + argc);
   const host::sdl::ParsedOptions parsed = host::sdl::ParseOptions(args);
   if (!parsed.error.empty()) {
@@ -71,7 +77,8 @@ int main(int argc, char** argv) {
   host::SdlBackend backend(WindowToOpen(options, host::sdl::LoadWindowState(state_path)),
                            options.mute);
   pc::Boot(config, backend);
-  pc::InstallStopSignals();
+  // A signal that came while SDL started is passed on here.
+  host::posix::SetStopHandler(pc::RequestStop);
   const int code = pc::RunProgram(shell::Main);
   backend.Finish();
   if (backend.HasDisplay()) host::sdl::SaveWindowState(state_path, backend.WindowStateNow());

@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "host/icon.h"
+#include "host/posix/host_signals.h"
 #include "host/sdl/bare_x11.h"
 #include "host/sdl/keymap.h"
 #include "host/sdl/quiet_alsa.h"
@@ -133,6 +134,18 @@ void SdlBackend::OpenWindow(const sdl::WindowState& window) {
     std::fprintf(stderr, "zulander: no display: %s\n", SDL_GetError());
     return;
   }
+  // SDL falls back to a driver that shows nothing; without a display the
+  // machine has no VGA, unless SDL_VIDEODRIVER asks for that driver.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+      !(asked && std::strstr(asked, driver))) {
+    std::fprintf(stderr, "zulander: no display\n");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return;
+  }
+  // The window, its renderer and the sound start threads of their own.
+  const posix::StopSignalsHeld held;
   windowed_w_ = window.width;
   windowed_h_ = window.height;
   if (windowed_w_ <= 0 || windowed_h_ <= 0) {
@@ -183,6 +196,7 @@ void SdlBackend::SetIcon() {
 }
 
 void SdlBackend::OpenAudio() {
+  const posix::StopSignalsHeld held;  // the audio thread never takes them
   sdl::SilenceAlsaErrors();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     std::fputs(kNoAudio, stderr);
@@ -293,7 +307,7 @@ void SdlBackend::OnKey(const SDL_KeyboardEvent& key) {
     text = sdl::FirstCodePoint(next.text.text);
   }
   held_[code] = true;
-  const sdl::ScanCodes codes = sdl::MakeCodes(code);
+  const sdl::ScanCodes codes = sdl::MakeCodes(code, key.keysym.mod);
   // Auto-repeat sends the make code again, as the keyboard's typematic does.
   SendCodes(codes.bytes, codes.count,
             sdl::BiosChar(code, key.keysym.sym, key.keysym.mod, text));
@@ -364,6 +378,9 @@ void SdlBackend::PresentIfChanged(int64_t machine_ns, bool force) {
   }
   SDL_UpdateTexture(texture_, nullptr, frame_.rgb.data(), frame_.width * 3);
   Draw();
+  // A capture holds the machine: its wall time is not time the machine lost,
+  // so the clock does not jump past the next captures after it.
+  const int64_t capture_start_ns = shot_due ? WallNs() : 0;
   while (shot_due && next_shot_ < shot_times_ns_.size() &&
          machine_ns >= shot_times_ns_[next_shot_]) {
     char name[32];
@@ -372,6 +389,7 @@ void SdlBackend::PresentIfChanged(int64_t machine_ns, bool force) {
     Capture(name);
     ++next_shot_;
   }
+  if (shot_due) wall_origin_ns_ += WallNs() - capture_start_ns;
   SDL_RenderPresent(renderer_);
 }
 

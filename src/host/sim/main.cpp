@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "host/capture.h"
+#include "host/posix/host_files.h"
+#include "host/posix/host_signals.h"
+#include "host/sim/audition.h"
 #include "host/sim/sim_backend.h"
-#include "music/music.h"
 #include "pc/clock.h"
 #include "pc/opl2.h"
 #include "pc/runtime.h"
@@ -21,6 +23,8 @@
 namespace {
 
 constexpr int kUsageExitCode = 2;
+constexpr int kScriptExitCode = 125;
+constexpr int kFirstSignalExitCode = 129;
 constexpr char kRadSignature[] = "RAD by REALiTY!!";
 constexpr uint8_t kRadVersion = 0x10;
 
@@ -73,7 +77,7 @@ int Parse(int argc, char** argv, Options& o) {
     const std::string arg = argv[i];
     const bool has_value = i + 1 < argc;
     const auto value = [&]() -> const char* { return argv[++i]; };
-    if (arg == "--no-vga") o.config.vga = false;
+    if (arg == "--no-vga") o.config.display_al = o.config.display_bl = 0;  // an older BIOS
     else if (arg == "--no-mouse") o.config.mouse = false;
     else if (arg == "--no-opl") o.config.opl = false;
     else if (arg == "--read-only-dir") o.config.read_only_dir = true;
@@ -112,11 +116,13 @@ int Parse(int argc, char** argv, Options& o) {
 // What --rad plays: the body of a RAD version 1 file, after its header.
 std::vector<uint8_t> audition_body;
 int audition_seconds = 0;
-void Audition() { music::AuditionTune(audition_body, audition_seconds); }
+void Audition() { host::sim::AuditionTune(audition_body, audition_seconds); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  host::posix::OpenStandardDescriptors();
+  host::posix::InstallStopSignals();
   Options o;
   if (const int problem = Parse(argc, argv, o)) return problem;
 
@@ -140,12 +146,17 @@ int main(int argc, char** argv) {
     auto commands = host::sim::ParseScript(text, error);
     if (!commands) {
       std::fprintf(stderr, "zulander-sim: %s: %s\n", o.script.c_str(), error.c_str());
-      return 125;
+      return kScriptExitCode;
     }
     backend.SetScript(std::make_unique<host::sim::ScriptRunner>(std::move(*commands),
                                                                 o.out_dir.empty() ? "." : o.out_dir));
   }
-  if (!o.out_dir.empty()) std::filesystem::create_directories(o.out_dir);
+  if (!o.out_dir.empty()) {
+    std::error_code error;
+    std::filesystem::create_directories(o.out_dir, error);
+    if (!std::filesystem::is_directory(o.out_dir, error))
+      return Usage(("cannot create " + o.out_dir).c_str());
+  }
   if (!o.wav.empty()) {
     auto wav = std::make_unique<host::WavWriter>();
     if (!wav->Open(o.wav, pc::kOplRateHz)) return Usage(("cannot write " + o.wav).c_str());
@@ -153,9 +164,13 @@ int main(int argc, char** argv) {
   }
 
   pc::Boot(o.config, backend);
-  pc::InstallStopSignals();
+  host::posix::SetStopHandler(pc::RequestStop);
   if (!o.opl_log.empty() && !pc::Opl2OpenLog(o.opl_log)) return Usage(("cannot write " + o.opl_log).c_str());
-  const int exit_code = pc::RunProgram(o.rad.empty() ? shell::Main : Audition);
+  int exit_code = pc::RunProgram(o.rad.empty() ? shell::Main : Audition);
+  if (!backend.TimedOut() && !backend.ScriptFailed() && exit_code < kFirstSignalExitCode) {
+    backend.ProgramEnded();
+    if (backend.ScriptFailed()) exit_code = kScriptExitCode;
+  }
 
   if (!o.out_dir.empty()) std::ofstream(o.out_dir + "/final.txt") << host::VisibleText();
   return exit_code;

@@ -17,6 +17,11 @@ class SimBackend : public pc::Backend {
   void SetScript(std::unique_ptr<ScriptRunner> script) { script_ = std::move(script); }
   void SetWav(std::unique_ptr<WavWriter> wav) { wav_ = std::move(wav); }
   bool ScriptFailed() const { return script_ && script_->Failed(); }
+  bool TimedOut() const { return timed_out_; }
+  // The program ended by itself: script commands still to come fail.
+  void ProgramEnded() {
+    if (script_) script_->ProgramEnded();
+  }
 
   bool HasDisplay() const override { return true; }
   int64_t Advance(int64_t t_ns) override;

@@ -1,0 +1,132 @@
+// Files on the host over POSIX descriptors. A call that a signal interrupts
+// is retried, unless the signal asked the program to stop.
+#include "host/posix/host_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "host/posix/host_signals.h"
+
+namespace host::posix {
+namespace {
+
+bool Retry() { return errno == EINTR && !StopSignalArrived(); }
+
+int Result(int r) { return r < 0 ? -errno : r; }
+
+int OpenRetrying(const std::string& path, int flags, mode_t mode = 0) {
+  int fd;
+  do { fd = ::open(path.c_str(), flags | O_CLOEXEC, mode); } while (fd < 0 && Retry());
+  return Result(fd);
+}
+
+}  // namespace
+
+int OpenFile(const std::string& path, FileAccess access) {
+  const int flags = access == FileAccess::Read ? O_RDONLY : access == FileAccess::Write ? O_WRONLY : O_RDWR;
+  return OpenRetrying(path, flags);
+}
+
+int CreateFile(const std::string& path) {
+  return OpenRetrying(path, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW, 0644);
+}
+
+int CreateNewFile(const std::string& path) {
+  return OpenRetrying(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
+}
+
+// Not retried: after EINTR the descriptor is already gone on Linux.
+int CloseFile(int fd) { return Result(::close(fd)); }
+
+int64_t ReadFile(int fd, void* buffer, size_t count) {
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::read(fd, static_cast<uint8_t*>(buffer) + done, count - done);
+    if (n < 0 && Retry()) continue;
+    if (n < 0) return -errno;
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return static_cast<int64_t>(done);
+}
+
+int64_t WriteFile(int fd, const void* buffer, size_t count) {
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::write(fd, static_cast<const uint8_t*>(buffer) + done, count - done);
+    if (n < 0 && Retry()) continue;
+    if (n < 0) return -errno;
+    if (n == 0) return -EIO;
+    done += static_cast<size_t>(n);
+  }
+  return static_cast<int64_t>(done);
+}
+
+int64_t SeekFile(int fd, int64_t offset, SeekFrom from) {
+  const int whence = from == SeekFrom::Start ? SEEK_SET : from == SeekFrom::Current ? SEEK_CUR : SEEK_END;
+  const off_t at = ::lseek(fd, static_cast<off_t>(offset), whence);
+  return at < 0 ? -errno : static_cast<int64_t>(at);
+}
+
+int DeleteFile(const std::string& path) { return Result(::unlink(path.c_str())); }
+
+int SyncFile(int fd) { return Result(::fsync(fd)); }
+
+int ReplaceFile(const std::string& from, const std::string& to) {
+  struct stat st {};
+  if (::lstat(to.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0 || ::access(to.c_str(), W_OK) != 0) return -EACCES;
+    if (::chmod(from.c_str(), st.st_mode & 07777) != 0) return -errno;
+  } else if (errno != ENOENT) {
+    return -errno;
+  }
+  if (::rename(from.c_str(), to.c_str()) != 0) return -errno;
+  const std::string directory = std::filesystem::path(to).parent_path().string();
+  const int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+  return 0;
+}
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat first {}, second {};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
+bool IsCurrentDirectory(const std::string& directory) {
+  struct stat here {}, there {};
+  return ::stat(".", &here) == 0 && ::stat(directory.empty() ? "." : directory.c_str(), &there) == 0 &&
+         here.st_dev == there.st_dev && here.st_ino == there.st_ino;
+}
+
+int ProcessId() { return static_cast<int>(::getpid()); }
+
+int SetReadOnly(const std::string& path, bool read_only) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return -errno;
+  if (!S_ISREG(st.st_mode)) return -EACCES;
+  const mode_t mode = read_only ? (st.st_mode & ~static_cast<mode_t>(0222)) : (st.st_mode | S_IWUSR);
+  return Result(::chmod(path.c_str(), mode));
+}
+
+void OpenStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    // The lowest free descriptor is this one.
+    ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+  }
+}
+
+}  // namespace host::posix

@@ -1,0 +1,45 @@
+// Files on the host: descriptors, reads and writes that finish unless a stop
+// signal interrupts them. Every call returns a value >= 0 or -errno.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace host::posix {
+
+enum class FileAccess : uint8_t { Read, Write, ReadWrite };
+enum class SeekFrom : uint8_t { Start, Current, End };
+
+int OpenFile(const std::string& path, FileAccess access);
+// Creates or truncates a file; a link planted in its place is never followed.
+int CreateFile(const std::string& path);
+// Creates a file that does not exist yet (-EEXIST when the name is taken).
+int CreateNewFile(const std::string& path);
+int CloseFile(int fd);
+// Reads until `count`, the end of the file or an error.
+int64_t ReadFile(int fd, void* buffer, size_t count);
+int64_t WriteFile(int fd, const void* buffer, size_t count);
+int64_t SeekFile(int fd, int64_t offset, SeekFrom from);
+int DeleteFile(const std::string& path);
+int SyncFile(int fd);  // the file's data on the disk
+// Renames `from` over `to`. A file already named `to` must be a regular file
+// the user may write (else -EACCES), and the new one takes its permissions;
+// the rename is on the disk when this returns.
+int ReplaceFile(const std::string& from, const std::string& to);
+// Something, even a dangling link, is named `path`.
+bool Exists(const std::string& path);
+// Both paths name the same file.
+bool SameFile(const std::string& a, const std::string& b);
+// `directory` ("" or ".": the current one) is the current directory.
+bool IsCurrentDirectory(const std::string& directory);
+// This process's id, for names unique among running programs.
+int ProcessId();
+// Sets or clears the write permission of a regular file.
+int SetReadOnly(const std::string& path, bool read_only);
+
+// Opens /dev/null on whichever of descriptors 0-2 is closed, so that no
+// file opened later takes the place of standard input, output or error.
+void OpenStandardDescriptors();
+
+}  // namespace host::posix
