@@ -1,14 +1,13 @@
 // The command line of `zulander`: argument lists and what they give, and the
 // real program's --help and usage error.
-#include <sys/wait.h>
+#include "host/sdl/options.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include "host/sdl/options.h"
 
 namespace {
 
@@ -33,14 +32,13 @@ TEST(Options, ArgumentListsGiveTheirOptionsOrAUsageError) {
       {{"--help"}, With([](Options& o) { o.help = true; }), ""},
       {{"-h"}, With([](Options& o) { o.help = true; }), ""},
       {{"--version"}, With([](Options& o) { o.version = true; }), ""},
-      {{"--fullscreen", "--mute"},
-       With([](Options& o) { o.fullscreen = o.mute = true; }), ""},
+      {{"--fullscreen", "--mute"}, With([](Options& o) { o.fullscreen = o.mute = true; }), ""},
       {{"--scale", "2"}, With([](Options& o) { o.scale = 2; }), ""},
       {{"--scale=8"}, With([](Options& o) { o.scale = 8; }), ""},
-      {{"--window", "800x600"},
-       With([](Options& o) { o.window_w = 800, o.window_h = 600; }), ""},
+      {{"--window", "800x600"}, With([](Options& o) { o.window_w = 800, o.window_h = 600; }), ""},
       {{"--printer", "out.txt", "--fullscreen"},
-       With([](Options& o) { o.printer = "out.txt", o.fullscreen = true; }), ""},
+       With([](Options& o) { o.printer = "out.txt", o.fullscreen = true; }),
+       ""},
       {{"--printer=lp"}, With([](Options& o) { o.printer = "lp"; }), ""},
       {{"--bogus"}, {}, "unknown option --bogus"},
       {{"article.txt"}, {}, "unknown option article.txt"},
@@ -51,8 +49,7 @@ TEST(Options, ArgumentListsGiveTheirOptionsOrAUsageError) {
       {{"--window", "800"}, {}, "--window takes WIDTHxHEIGHT, each 160..16384 pixels"},
       {{"--window", "100x100"}, {}, "--window takes WIDTHxHEIGHT, each 160..16384 pixels"},
       {{"--window", "x600"}, {}, "--window takes WIDTHxHEIGHT, each 160..16384 pixels"},
-      {{"--scale", "2", "--window", "800x600"}, {},
-       "--scale and --window cannot be used together"},
+      {{"--scale", "2", "--window", "800x600"}, {}, "--scale and --window cannot be used together"},
       {{"--printer", ""}, {}, "--printer needs a destination"},
       {{"--mute=yes"}, {}, "--mute takes no value"},
   };
@@ -80,8 +77,7 @@ struct RunResult {
 
 // Runs zulander with `args` (no display needed), stdout and stderr apart.
 RunResult RunZulander(const std::string& args, bool want_stderr) {
-  const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") +
-                              ZULANDER_PATH + " " + args +
+  const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + ZULANDER_PATH + " " + args +
                               (want_stderr ? " 2>&1 >/dev/null" : " 2>/dev/null");
   RunResult run;
   std::FILE* p = popen(command.c_str(), "r");
@@ -101,8 +97,7 @@ TEST(Options, HelpPrintsTheUsageAndAnUnknownOptionIsAUsageError) {
 
   const RunResult bad = RunZulander("--frobnicate", true);
   EXPECT_EQ(bad.status, host::sdl::kUsageExitCode);
-  EXPECT_EQ(bad.out, std::string("zulander: unknown option --frobnicate\n") +
-                         host::sdl::UsageText());
+  EXPECT_EQ(bad.out, std::string("zulander: unknown option --frobnicate\n") + host::sdl::UsageText());
 
   const RunResult version = RunZulander("--version", false);
   EXPECT_EQ(version.status, 0);

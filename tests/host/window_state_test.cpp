@@ -1,10 +1,10 @@
 // The remembered window state: where it lives, and what is read back.
+#include "host/sdl/window_state.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include "host/sdl/window_state.h"
 
 namespace {
 
@@ -36,9 +36,9 @@ TEST(WindowState, SavedStateReadsBackAndAStrangeFileIsIgnored) {
   EXPECT_FALSE(SaveWindowState(path, {0, 0, false}));  // no size: the old file stays
   EXPECT_TRUE(LoadWindowState(path));
 
-  for (const char* text : {"width 800\nheight 600\n", "width 800\nheight 20\nfullscreen 0\n",
-                           "width wide\nheight 600\nfullscreen 0\n",
-                           "width 800\nheight 600\nfullscreen 2\n", ""}) {
+  for (const char* text :
+       {"width 800\nheight 600\n", "width 800\nheight 20\nfullscreen 0\n",
+        "width wide\nheight 600\nfullscreen 0\n", "width 800\nheight 600\nfullscreen 2\n", ""}) {
     std::ofstream(path, std::ios::trunc) << text;
     EXPECT_FALSE(LoadWindowState(path)) << text;
   }

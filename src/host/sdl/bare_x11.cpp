@@ -27,8 +27,8 @@ bool OnBareX11(SDL_Window* window) {
   int format = 0;
   unsigned long count = 0, rest = 0;
   unsigned char* data = nullptr;
-  const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1,
-                                        False, XA_WINDOW, &type, &format, &count, &rest, &data);
+  const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                                        &type, &format, &count, &rest, &data);
   if (data) XFree(data);
   return status != Success || type != XA_WINDOW || count == 0;
 }
@@ -36,16 +36,14 @@ bool OnBareX11(SDL_Window* window) {
 void CoverDisplay(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_Rect bounds;
-  if (!X11Info(window, info) ||
-      SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &bounds) != 0)
-    return;
+  if (!X11Info(window, info) || SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &bounds) != 0) return;
   Display* display = info.info.x11.display;
   XWindowAttributes now;
-  if (XGetWindowAttributes(display, info.info.x11.window, &now) && now.x == bounds.x &&
-      now.y == bounds.y && now.width == bounds.w && now.height == bounds.h)
+  if (XGetWindowAttributes(display, info.info.x11.window, &now) && now.x == bounds.x && now.y == bounds.y &&
+      now.width == bounds.w && now.height == bounds.h)
     return;
-  XMoveResizeWindow(display, info.info.x11.window, bounds.x, bounds.y,
-                    static_cast<unsigned>(bounds.w), static_cast<unsigned>(bounds.h));
+  XMoveResizeWindow(display, info.info.x11.window, bounds.x, bounds.y, static_cast<unsigned>(bounds.w),
+                    static_cast<unsigned>(bounds.h));
   XRaiseWindow(display, info.info.x11.window);
   XFlush(display);
 }

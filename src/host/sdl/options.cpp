@@ -13,8 +13,7 @@ constexpr int kMaxWindow = 16384;
 std::optional<int> ParseInt(std::string_view text, int lo, int hi) {
   int v = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size() || v < lo || v > hi)
-    return std::nullopt;
+  if (ec != std::errc() || end != text.data() + text.size() || v < lo || v > hi) return std::nullopt;
   return v;
 }
 
@@ -71,8 +70,7 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
     } else if (name == "--window") {
       const size_t x = value->find('x');
       const auto w = ParseInt(value->substr(0, x), kMinWindow, kMaxWindow);
-      const auto h = x == value->npos ? std::nullopt
-                                      : ParseInt(value->substr(x + 1), kMinWindow, kMaxWindow);
+      const auto h = x == value->npos ? std::nullopt : ParseInt(value->substr(x + 1), kMinWindow, kMaxWindow);
       if (!w || !h) return fail("--window takes WIDTHxHEIGHT, each 160..16384 pixels");
       o.window_w = *w;
       o.window_h = *h;

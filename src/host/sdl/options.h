@@ -14,16 +14,16 @@ struct Options {
   bool help = false;
   bool version = false;
   bool fullscreen = false;
-  bool mute = false;     // the chip runs, nothing reaches the audio device
-  int scale = 0;         // 1..kMaxScale; 0: not given
-  int window_w = 0;      // --window WxH; 0: not given
+  bool mute = false;  // the chip runs, nothing reaches the audio device
+  int scale = 0;      // 1..kMaxScale; 0: not given
+  int window_w = 0;   // --window WxH; 0: not given
   int window_h = 0;
-  std::string printer;   // where LPT1 output goes; empty: the default
+  std::string printer;  // where LPT1 output goes; empty: the default
 };
 
 struct ParsedOptions {
   Options options;
-  std::string error;     // not empty: a usage error, said in these words
+  std::string error;  // not empty: a usage error, said in these words
 };
 
 // `args` excludes the program name.

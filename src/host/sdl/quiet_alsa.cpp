@@ -6,8 +6,8 @@
 namespace host::sdl {
 namespace {
 
-void Quiet(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/,
-           const char* /*fmt*/, ...) {}
+void Quiet(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/, const char* /*fmt*/,
+           ...) {}
 
 }  // namespace
 

@@ -41,8 +41,7 @@ std::optional<WindowState> LoadWindowState(const std::string& path) {
     else if (key == "height") state.height = value;
     else if (key == "fullscreen") fullscreen = value;
   }
-  if (!Sane(state.width) || !Sane(state.height) || (fullscreen != 0 && fullscreen != 1))
-    return std::nullopt;
+  if (!Sane(state.width) || !Sane(state.height) || (fullscreen != 0 && fullscreen != 1)) return std::nullopt;
   state.fullscreen = fullscreen == 1;
   return state;
 }

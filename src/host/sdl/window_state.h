@@ -8,7 +8,7 @@
 namespace host::sdl {
 
 struct WindowState {
-  int width = 0;   // the windowed size, also while in full screen
+  int width = 0;  // the windowed size, also while in full screen
   int height = 0;
   bool fullscreen = false;
 };
