@@ -154,8 +154,7 @@ class XvfbTest : public ::testing::Test {
     options.cwd = dir_;
     options.env = {"DISPLAY=" + display_, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER",
                    "ZUL_SHOT_DIR=" + dir_.string(), "ZUL_SHOT_TIMES=" + shot_times,
-                   "SDL_AUDIODRIVER=" + audio_driver,
-                   "XDG_CONFIG_HOME=" + (dir_ / "config").string(),
+                   "SDL_AUDIODRIVER=" + audio_driver, "XDG_CONFIG_HOME=" + (dir_ / "config").string(),
                    // The GL and D-Bus libraries that SDL loads and unloads keep
                    // blocks the leak check cannot trace; the program's own
                    // code is leak-checked in every other test.
@@ -351,9 +350,9 @@ TEST_F(XvfbTest, FullScreenKeysGoToFullScreenAndBackToTheSameWindow) {
     EXPECT_EQ(after.width, before.width);
     EXPECT_EQ(after.height, before.height);
     EXPECT_TRUE(after.rgb == before.rgb) << "the window's picture changed";
-    EXPECT_EQ(ReadText(dir_ / "config/zulander/window"),
-              "width " + std::to_string(before.width) + "\nheight " +
-                  std::to_string(before.height) + "\nfullscreen 0\n");
+    EXPECT_EQ(ReadText(dir_ / "config/zulander/window"), "width " + std::to_string(before.width) +
+                                                             "\nheight " + std::to_string(before.height) +
+                                                             "\nfullscreen 0\n");
   }
 }
 
@@ -371,7 +370,8 @@ TEST_F(XvfbTest, NoSoundCardIsOneLine) {
     kill(zulander->pid(), SIGTERM);
     EXPECT_EQ(zulander->Wait(60s), 128 + SIGTERM);
     ASSERT_TRUE(shot);
-    EXPECT_EQ(ReadText(dir_ / "stderr.txt"), mute ? "" : "zulander: music is off: no audio device was found\n");
+    EXPECT_EQ(ReadText(dir_ / "stderr.txt"),
+              mute ? "" : "zulander: music is off: no audio device was found\n");
   }
 }
 

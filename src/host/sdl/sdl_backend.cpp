@@ -18,8 +18,8 @@
 #include "host/sdl/bare_x11.h"
 #include "host/sdl/keymap.h"
 #include "host/sdl/quiet_alsa.h"
-#include "pc/keyboard.h"
 #include "pc/clock.h"
+#include "pc/keyboard.h"
 #include "pc/mouse.h"
 #include "pc/opl2.h"
 #include "pc/video.h"
@@ -161,9 +161,8 @@ void SdlBackend::OpenWindow(const sdl::WindowState& window) {
     }
     windowed_h_ = windowed_w_ * 3 / 4;
   }
-  window_ = SDL_CreateWindow("Zulander magazine", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             windowed_w_, windowed_h_,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  window_ = SDL_CreateWindow("Zulander magazine", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowed_w_,
+                             windowed_h_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
     std::fprintf(stderr, "zulander: no window: %s\n", SDL_GetError());
     return;
@@ -188,8 +187,8 @@ void SdlBackend::OpenWindow(const sdl::WindowState& window) {
 
 void SdlBackend::SetIcon() {
   Frame icon = RenderIcon(64);
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      icon.rgb.data(), icon.width, icon.height, 24, icon.width * 3, SDL_PIXELFORMAT_RGB24);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.rgb.data(), icon.width, icon.height, 24,
+                                                            icon.width * 3, SDL_PIXELFORMAT_RGB24);
   if (!surface) return;
   SDL_SetWindowIcon(window_, surface);
   SDL_FreeSurface(surface);
@@ -284,8 +283,8 @@ void SdlBackend::PumpEvents() {
 void SdlBackend::OnKey(const SDL_KeyboardEvent& key) {
   const SDL_Scancode code = key.keysym.scancode;
   const bool down = key.type == SDL_KEYDOWN;
-  const bool alt_enter = (key.keysym.mod & KMOD_ALT) &&
-                         (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER);
+  const bool alt_enter =
+      (key.keysym.mod & KMOD_ALT) && (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER);
   if (alt_enter || code == SDL_SCANCODE_F11) {
     if (down && !key.repeat) ToggleFullScreen();
     return;  // the machine sees Alt, not Enter, and no F11
