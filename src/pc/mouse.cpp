@@ -34,6 +34,14 @@ void Raise(uint16_t mask) {
                        static_cast<uint16_t>(driver.y), driver.mickeys_x, driver.mickeys_y});
 }
 
+void Moved(int x, int y, int dx_mickeys, int dy_mickeys) {
+  driver.mickeys_x = static_cast<int16_t>(driver.mickeys_x + dx_mickeys);
+  driver.mickeys_y = static_cast<int16_t>(driver.mickeys_y + dy_mickeys);
+  driver.x = std::clamp(x, 0, kMaxX);
+  driver.y = std::clamp(y, 0, kMaxY);
+  Raise(0x01);
+}
+
 }  // namespace
 
 uint16_t Reset() {
@@ -80,17 +88,20 @@ uint16_t PointerY() { return static_cast<uint16_t>(driver.y); }
 
 void HostMove(int dx_mickeys, int dy_mickeys) {
   if (!Present() || (dx_mickeys == 0 && dy_mickeys == 0)) return;
-  driver.mickeys_x = static_cast<int16_t>(driver.mickeys_x + dx_mickeys);
-  driver.mickeys_y = static_cast<int16_t>(driver.mickeys_y + dy_mickeys);
-  driver.x = std::clamp(driver.x + dx_mickeys, 0, kMaxX);
   driver.fraction_y += dy_mickeys;
-  driver.y = std::clamp(driver.y + driver.fraction_y / 2, 0, kMaxY);
+  const int y = driver.y + driver.fraction_y / 2;
   driver.fraction_y %= 2;
-  Raise(0x01);
+  Moved(driver.x + dx_mickeys, y, dx_mickeys, dy_mickeys);
 }
 
 void HostMoveTo(uint16_t x, uint16_t y) {
   HostMove(std::clamp<int>(x, 0, kMaxX) - driver.x, (std::clamp<int>(y, 0, kMaxY) - driver.y) * 2);
+}
+
+void HostPlace(int x, int y, int dx_mickeys, int dy_mickeys) {
+  if (!Present()) return;
+  if (x == driver.x && y == driver.y && dx_mickeys == 0 && dy_mickeys == 0) return;
+  Moved(x, y, dx_mickeys, dy_mickeys);
 }
 
 void HostButton(int button, bool down) {

@@ -33,9 +33,14 @@ bool PointerVisible();
 uint16_t PointerX();
 uint16_t PointerY();
 
-// Host side.
+// Host side. A mouse that reports only motion moves the pointer by its
+// mickeys at the driver's ratio (8 per 8 units across, 16 per 8 units down);
+// HostMoveTo is such a motion that ends at (x, y). A pointing device that
+// knows where it points (a window's pointer) places the pointer itself and
+// reports the mickeys it moved. Both raise the same movement event.
 void HostMove(int dx_mickeys, int dy_mickeys);
-void HostMoveTo(uint16_t x, uint16_t y);   // absolute, virtual-screen units
+void HostMoveTo(uint16_t x, uint16_t y);
+void HostPlace(int x, int y, int dx_mickeys, int dy_mickeys);
 void HostButton(int button, bool down);    // 0 left, 1 right
 
 }  // namespace pc::mouse

@@ -1,5 +1,5 @@
 // The item actions: sub-menus, back, the articles shown in the viewer, the
-// ballot and the quiz.
+// music menu, the ballot and the quiz.
 #include "shell/item_actions.h"
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include "content/content_store.h"
 #include "content/content_tables.h"
 #include "machine/system.h"
+#include "music/music_menu.h"
 #include "quiz/quiz.h"
 #include "screen/screen.h"
 #include "shell/logo_page.h"
@@ -60,6 +61,7 @@ void DoItemAction() {
       ReadItemBlock(record, k);
       viewer::ViewArticle(buffer, size, nullptr);
       break;
+    case kKindMusic: music::MusicMenu(); break;
     case kKindPlainArticle: {
       // A longer plain text would outgrow the buffer once widened.
       const int32_t n = std::clamp<int32_t>(size, 0, kMaxPlainArticleBytes);
@@ -87,8 +89,8 @@ void DoItemAction() {
       RunDialog(quiz::RunQuiz);
       break;
     default:
-      // Music, the embedded program and the search across sections join
-      // here as they are built; kinds from 14 on do nothing.
+      // The embedded program and the search across sections join here as
+      // they are built; kinds from 14 on do nothing.
       break;
   }
 }

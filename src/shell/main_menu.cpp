@@ -75,12 +75,8 @@ void DrawMenu(const MenuRecord& record) {
 }
 
 void WaitForInput() {
-  auto& mouse = screen::mouse;
-  while (!pc::KeyWaiting() && !mouse.LeftButtonDown && !mouse.RightButtonDown) {
-    if (mouse.MouseMoved) {
-      screen::MouseShow();
-      mouse.MouseMoved = 0;
-    }
+  while (!screen::MenuInputWaiting()) {
+    screen::ShowPointerIfMoved();
     if (menu.ShownLevel < 64) {
       menu.ShownLevel = screen::state.FadeLevel;
       screen::ShowPaletteAt(menu.ShownLevel);
@@ -88,24 +84,17 @@ void WaitForInput() {
   }
 }
 
+// A button let go again before it was seen leaves no input, not the last
+// key once more.
 void ReadInput() {
-  auto& mouse = screen::mouse;
+  menu.MenuKey = 0;
+  menu.MenuScan = 0;
   if (pc::KeyWaiting()) {
     menu.MenuKey = pc::UpperCase(pc::GetKey());
     menu.MenuScan = menu.MenuKey == 0 ? pc::GetKey() : 0;
     return;
   }
-  if (mouse.LeftButtonDown) {
-    MenuHitTest();
-    mouse.LeftButtonDown = 0;
-    mouse.MouseMoved = 1;
-  }
-  if (mouse.RightButtonDown) {
-    menu.MenuKey = 27;
-    menu.MenuScan = 0;
-    mouse.RightButtonDown = 0;
-    mouse.MouseMoved = 1;
-  }
+  screen::TakeMenuClicks(MenuHitTest, menu.MenuKey, menu.MenuScan);
 }
 
 }  // namespace

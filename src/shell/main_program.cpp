@@ -1,11 +1,12 @@
 // The program's entry: set-up in a fixed order, then the main body.
 #include "shell/main_program.h"
 
+#include "content/content_store.h"
 #include "machine/system.h"
 #include "music/music.h"
 #include "pc/runtime.h"
+#include "screen/mouse.h"
 #include "screen/screen.h"
-#include "content/content_store.h"
 #include "shell/main_menu.h"
 
 namespace shell {
@@ -18,6 +19,7 @@ void CheckProcessor() {
 }
 
 void Main() {
+  screen::MouseInit();
   machine::SystemStartup();
   CheckProcessor();
   OpenContent();

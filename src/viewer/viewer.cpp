@@ -4,12 +4,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "content/content_store.h"
 #include "machine/system.h"
+#include "music/music_menu.h"
 #include "pc/runtime.h"
 #include "pc/scan_codes.h"
 #include "screen/mouse.h"
 #include "screen/screen.h"
-#include "content/content_store.h"
 
 namespace viewer {
 
@@ -74,6 +75,19 @@ void PollInput() {
 
 int32_t PixelsAbove() { return state.ViewCell / 5 + state.RowScan; }
 int32_t PixelsBelow() { return (state.BottomCell - state.ViewCell) / 5 - state.RowScan; }
+
+// The music menu over the view: dark while it draws, then the view again.
+void OpenMusicMenu() {
+  screen::FadeOutAndWait(true);
+  screen::WaitScanlines(32);
+  screen::SetScrollOrigin(0, 0);
+  music::MusicMenu();
+  ShowView(state.RowScan, state.ViewCell);
+  Redraw();
+  screen::FadeInAndWait();
+  state.KeyChar = 0;
+  state.KeyScan = 0;
+}
 
 void Leave() {
   screen::FadeOutAndWait(true);
@@ -197,7 +211,8 @@ bool MainPass() {
     screen::WaitScanlines(16);
   }
 
-  // S (search), F1 (music menu) and F10 (print) act here once they exist.
+  // S (search) and F10 (print) act here once they exist.
+  if (state.KeyScan == pc::kScanF1) OpenMusicMenu();
 
   if (state.KeyChar == 13 || state.KeyChar == 27) {
     Leave();

@@ -1,20 +1,21 @@
 // The real `zulander` on a private X server: its window shows the program's
 // screen, and a stop request ends it through its exit steps.
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <png.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-#include <png.h>
-
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -392,6 +393,103 @@ TEST_F(XvfbTest, TheNextStartUsesTheRememberedWindow) {
   ExpectWindowShowsFrame(next, ReadPng(dir_ / "at-500-frame.png"));
   EXPECT_EQ(run({"--fullscreen"}).width, kScreenW);
   EXPECT_EQ(run({}).width, kScreenW);
+}
+
+// The 16 text colours as the text palette shows them at full brightness.
+std::vector<std::array<uint8_t, 3>> TextColours() {
+  constexpr int kAttributeToDac[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+  std::vector<std::array<uint8_t, 3>> colours;
+  for (int n : kAttributeToDac) {
+    const auto expand = [](int v) { return static_cast<uint8_t>(v << 2 | v >> 4); };
+    colours.push_back({expand((n & 4 ? 42 : 0) + (n & 32 ? 21 : 0)),
+                       expand((n & 2 ? 42 : 0) + (n & 16 ? 21 : 0)),
+                       expand((n & 1 ? 42 : 0) + (n & 8 ? 21 : 0))});
+  }
+  return colours;
+}
+
+// Pixels of text cell (column, row), 1-based, that differ between two frames,
+// and how many of them show in `a` the inverse of `b`'s colour (colour k as
+// k XOR 7: the driver's pointer).
+struct CellCompare {
+  int differ = 0, inverted = 0;
+};
+CellCompare CompareCell(const Image& a, const Image& b, int column, int row) {
+  const auto colours = TextColours();
+  CellCompare result;
+  for (int y = (row - 1) * 16; y < row * 16; ++y)
+    for (int x = (column - 1) * 9; x < column * 9; ++x) {
+      const uint8_t* pa = a.At(x, y);
+      const uint8_t* pb = b.At(x, y);
+      if (std::equal(pa, pa + 3, pb)) continue;
+      ++result.differ;
+      for (size_t k = 0; k < colours.size(); ++k)
+        if (std::equal(pb, pb + 3, colours[k].begin()) && std::equal(pa, pa + 3, colours[k ^ 7].begin()))
+          ++result.inverted;
+    }
+  return result;
+}
+
+// The mouse in the window: the pointer is the driver's text-mode pointer (its
+// cell's colours inverted), a click on a menu item opens it, and the wheel
+// scrolls an article by whole notches of motion.
+TEST_F(XvfbTest, MouseOpensItemsScrollsWithTheWheelAndShowsTheCellPointer) {
+  if (test::Child::InPath("xdotool") == "xdotool") GTEST_SKIP() << "no xdotool";
+  const auto zulander = StartZulander("2.5,5,7.5,10,12.5,15");
+  const auto shot = [&](const std::string& name) { return zulander->WaitForFile(dir_ / name, 120s); };
+  // The window fills with the picture (4:3): a text cell is 1/80 across and
+  // 1/25 down; the pointer goes to the cell's middle.
+  int width = 0, height = 0;
+  const auto to_cell = [&](int column, int row) {
+    const int x = static_cast<int>((column - 0.5) * width / 80);
+    const int y = static_cast<int>((row - 0.5) * height / 25);
+    return Xdotool({"search", "--sync", "--onlyvisible", "--name", "Zulander", "mousemove", "--window", "%1",
+                    std::to_string(x), std::to_string(y)});
+  };
+  bool ok = shot("at-2500.txt");
+  if (ok) {
+    const Image window = ReadPng(dir_ / "at-2500.png");
+    width = window.width;
+    height = window.height;
+  }
+  // Pointer on cell (12, 14), then on (12, 15); then a click on item 3 of the
+  // top menu, a sub-menu, and on its item 1, an article; then the wheel.
+  ok = ok && width > 0 && to_cell(12, 14) && shot("at-5000.txt") && to_cell(12, 15) && shot("at-7500.txt") &&
+       to_cell(15, 15) && Xdotool({"click", "1"}) && shot("at-10000.txt") && to_cell(15, 13) &&
+       Xdotool({"click", "1"}) && shot("at-12500.txt") && Xdotool({"click", "5"}) &&
+       Xdotool({"click", "5"}) && shot("at-15000.txt");
+  kill(zulander->pid(), SIGTERM);
+  EXPECT_EQ(zulander->Wait(60s), 128 + SIGTERM);
+  ASSERT_TRUE(ok);
+  const Image on_first = ReadPng(dir_ / "at-5000-frame.png");
+  const Image on_second = ReadPng(dir_ / "at-7500-frame.png");
+  ASSERT_EQ(on_first.width, 720);
+  ASSERT_EQ(on_second.width, 720);
+  const CellCompare first = CompareCell(on_first, on_second, 12, 14);
+  const CellCompare second = CompareCell(on_second, on_first, 12, 15);
+  EXPECT_GT(first.differ, 100);
+  EXPECT_EQ(first.inverted, first.differ);
+  EXPECT_GT(second.differ, 100);
+  EXPECT_EQ(second.inverted, second.differ);
+  int elsewhere = 0;
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 720; ++x)
+      elsewhere += (x / 9 != 11 || (y / 16 != 13 && y / 16 != 14)) &&
+                   !std::equal(on_first.At(x, y), on_first.At(x, y) + 3, on_second.At(x, y));
+  EXPECT_EQ(elsewhere, 0) << "pixels outside the two pointer cells changed";
+
+  const std::string top = ReadText(dir_ / "at-7500.txt");
+  const std::string sub = ReadText(dir_ / "at-10000.txt");
+  const std::string article = ReadText(dir_ / "at-12500.txt");
+  EXPECT_NE(sub, top) << "the click on item 3 opened nothing";
+  EXPECT_NE(article.find("Press F1 for options"), std::string::npos) << article;
+  // Two notches of 48 mickeys move the article up by pixel lines: 96 when
+  // the viewer keeps up with the wheel, at least the 17 that the viewer's cap
+  // on a large motion leaves.
+  const int shift =
+      UpwardShift(ReadPng(dir_ / "at-12500-frame.png"), ReadPng(dir_ / "at-15000-frame.png"), 120);
+  EXPECT_GE(shift, 17);
+  EXPECT_LE(shift, 96);
 }
 
 }  // namespace

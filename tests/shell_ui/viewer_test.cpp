@@ -202,17 +202,40 @@ TEST_F(Viewer, LeftButtonLeavesAndRightButtonWinsWhenBothAreDown) {
   const struct {
     uint8_t left, right;
     bool stays;
-    uint8_t key_char, key_scan;
-  } cases[] = {{1, 0, false, 13, 0}, {0, 1, true, 0, pc::kScanF1}, {1, 1, true, 0, pc::kScanF1}};
+    uint8_t key_char;
+  } cases[] = {{1, 0, false, 13}, {0, 1, true, 0}, {1, 1, true, 0}};
   for (const auto& c : cases) {
     StartArticle(30);
     screen::mouse.LeftButtonDown = c.left;
     screen::mouse.RightButtonDown = c.right;
+    // The right button opens the music menu; Esc leaves it.
+    pc_.Script(c.right ? "wait 1s\nkey Esc\n" : "");
+    const int64_t from = pc::NowNs();
     EXPECT_EQ(viewer::MainPass(), c.stays) << int{c.left} << int{c.right};
+    EXPECT_EQ(pc::NowNs() - from > kSecond, c.right == 1) << int{c.left} << int{c.right};
     EXPECT_EQ(state.KeyChar, c.key_char) << int{c.left} << int{c.right};
-    EXPECT_EQ(state.KeyScan, c.key_scan) << int{c.left} << int{c.right};
+    EXPECT_EQ(state.KeyScan, 0) << int{c.left} << int{c.right};
     EXPECT_EQ(screen::mouse.LeftButtonDown + screen::mouse.RightButtonDown, 0);
   }
+}
+
+TEST_F(Viewer, MusicMenuOverTheViewThenTheSameViewAgain) {
+  StartArticle(407);
+  state.ViewCell = 150 * 80;  // in the second hundred, from the file
+  state.RowScan = 7;
+  viewer::ShowView(state.RowScan, state.ViewCell);
+  const auto before = host::VisibleCells();
+  const uint16_t start = pc::CrtcStartCell();
+  pc_.Script("wait 1s\nkey Esc\n");
+  state.KeyScan = pc::kScanF1;
+  const int64_t from = pc::NowNs();
+  EXPECT_TRUE(viewer::MainPass());
+  EXPECT_GT(pc::NowNs() - from, kSecond) << "the music menu waited for Esc";
+  EXPECT_EQ(host::VisibleCells(), before);
+  EXPECT_EQ(pc::CrtcStartCell(), start);
+  EXPECT_EQ(pc::CrtcRowScan(), 7);
+  EXPECT_EQ(screen::state.FadeLevel, 64);
+  EXPECT_EQ(state.KeyChar + state.KeyScan, 0);
 }
 
 TEST_F(Viewer, ScrollSpeedsInMachineTime) {

@@ -234,38 +234,16 @@ int64_t SdlBackend::Advance(int64_t t_ns) {
 }
 
 void SdlBackend::PumpEvents() {
+  mouse_.BeginFrame(window_, renderer_);
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (mouse_.OnEvent(e, window_, renderer_)) continue;
     switch (e.type) {
       case SDL_QUIT:
         pc::RequestStop(0);
         break;
       case SDL_KEYDOWN:
-      case SDL_KEYUP:
-        OnKey(e.key);
-        break;
-      case SDL_MOUSEMOTION: {
-        // Mickeys at the driver's default ratio: across the picture, 640
-        // horizontally and 400 vertically.
-        int w = 1, h = 1;
-        SDL_GetWindowSize(window_, &w, &h);
-        const float pic_w = static_cast<float>(std::max(1, std::min(w, h * 4 / 3)));
-        const float pic_h = pic_w * 3 / 4;
-        const float mx = mickey_rest_x_ + static_cast<float>(e.motion.xrel) * 640 / pic_w;
-        const float my = mickey_rest_y_ + static_cast<float>(e.motion.yrel) * 400 / pic_h;
-        const int dx = static_cast<int>(mx);
-        const int dy = static_cast<int>(my);
-        mickey_rest_x_ = mx - static_cast<float>(dx);
-        mickey_rest_y_ = my - static_cast<float>(dy);
-        if (dx || dy) pc::mouse::HostMove(dx, dy);
-        break;
-      }
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT)
-          pc::mouse::HostButton(e.button.button == SDL_BUTTON_LEFT ? 0 : 1,
-                                e.type == SDL_MOUSEBUTTONDOWN);
-        break;
+      case SDL_KEYUP: OnKey(e.key); break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAllKeys();
         // The first map may undo what full screen asked of a bare server.
@@ -400,12 +378,8 @@ void SdlBackend::Draw() {
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);  // pixels, HiDPI too
   // The whole window, even when a size change brought no event.
   SDL_RenderSetViewport(renderer_, nullptr);
-  int dst_w = out_w, dst_h = out_w * 3 / 4;
-  if (dst_h > out_h) {
-    dst_h = out_h;
-    dst_w = out_h * 4 / 3;
-  }
-  const SDL_Rect dst = {(out_w - dst_w) / 2, (out_h - dst_h) / 2, dst_w, dst_h};
+  const SDL_Rect dst = sdl::PictureRect(out_w, out_h);
+  const int dst_w = dst.w, dst_h = dst.h;
   const int sx = std::max(1, (dst_w + texture_w_ - 1) / texture_w_);
   const int sy = std::max(1, (dst_h + texture_h_ - 1) / texture_h_);
 

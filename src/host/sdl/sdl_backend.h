@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/capture.h"
+#include "host/sdl/mouse_input.h"
 #include "host/sdl/window_state.h"
 #include "pc/backend.h"
 
@@ -70,7 +71,7 @@ class SdlBackend final : public pc::Backend {
   bool needs_present_ = true;
 
   bool held_[SDL_NUM_SCANCODES] = {};
-  float mickey_rest_x_ = 0, mickey_rest_y_ = 0;
+  sdl::MouseInput mouse_;
 
   // Captures for tests: ZUL_SHOT_DIR and ZUL_SHOT_TIMES.
   std::string shot_dir_;
