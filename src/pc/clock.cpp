@@ -25,8 +25,11 @@ struct Input {
   std::variant<devices::KeyInput, mouse::Event> what;
 };
 
+// What the machine was booted with; kept apart from the clock's state, which
+// each Boot starts afresh.
+Config booted_config;
+
 struct ClockState {
-  Config config;
   Backend* backend = nullptr;
   int64_t now_ns = 0;
   int64_t advancing_to_ns = 0;   // where the clock is going while the back end runs
@@ -104,7 +107,7 @@ void HoldWhilePaused() {
 
 void Boot(const Config& config, Backend& backend) {
   clock = ClockState{};
-  clock.config = config;
+  booted_config = config;
   clock.backend = &backend;
   stop_code.store(-1);
   clock.vectors[0x08] = devices::BiosTimerHandler;
@@ -114,11 +117,12 @@ void Boot(const Config& config, Backend& backend) {
   devices::ResetKeyboard();
   devices::ResetMouse();
   devices::ResetDos();
+  devices::ResetPrinter();
   devices::ResetRuntime();
   Opl2Reset();
 }
 
-const Config& CurrentConfig() { return clock.config; }
+const Config& CurrentConfig() { return booted_config; }
 Backend& CurrentBackend() { return *clock.backend; }
 int64_t NowNs() { return clock.now_ns; }
 uint64_t TimerInterruptCount() { return clock.timer_interrupts; }

@@ -8,6 +8,7 @@
 namespace pc {
 
 class Backend;
+class PrinterSink;
 
 struct Config {
   // The display-combination answer (int 10h AX=1A00h): AL 1Ah when the BIOS
@@ -19,7 +20,7 @@ struct Config {
   int cpu = 386;                  // processor class: 86, 286 or 386
   int dos_memory_kb = 560;        // free conventional memory
   std::string program_path;       // the program's own file
-  std::string printer_path = "zulander-printer.txt";  // where LPT1 output goes
+  PrinterSink* printer = nullptr;  // behind LPT1, the host's; none: every write fails
   int64_t disk_free_bytes = -1;   // writes past this many bytes fail; -1: the host's
   bool read_only_dir = false;     // no file is created, renamed or deleted in the current directory
 };

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string>
 
 #include "pc/mouse.h"
 
@@ -18,6 +20,7 @@ void ResetKeyboard();
 void ResetMouse();
 void ResetDos();
 void ResetRuntime();
+void ResetPrinter();
 
 // True once the program has ended and its exit steps run: stop requests wait.
 bool RuntimeExiting();
@@ -43,6 +46,14 @@ bool CtrlBreakPending();
 // Input queue, stamped with machine time.
 void QueueKey(const KeyInput& input);
 void QueueMouse(const mouse::Event& event);
+
+// LPT1 (also PRN): its device information word (int 21h 4400h/4401h), and
+// the bytes and job ends it passes to the host's printer.
+bool IsPrinterName(const std::string& path);
+uint16_t PrinterInfo();
+void SetPrinterInfo(uint8_t low_byte);
+bool PrinterWrite(std::span<const uint8_t> bytes);
+bool PrinterEndJob();
 
 // Status of the VGA input status register (port 3DAh) at a machine time.
 uint8_t VgaInputStatus(int64_t now_ns);

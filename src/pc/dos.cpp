@@ -1,5 +1,6 @@
-// DOS files and memory: handles and error codes over the host's files, and a
-// first-fit pool of conventional memory of the configured size.
+// DOS files and memory: handles and error codes over the host's files (or
+// the printer device), and a first-fit pool of conventional memory of the
+// configured size.
 #include "pc/dos.h"
 
 #include <algorithm>
@@ -20,6 +21,10 @@ namespace files = host::posix;
 
 constexpr Handle kFirstHandle = 5;     // 0-4 are the standard devices
 constexpr Handle kStandardHandles = 3;  // input, output, error: the host's 0-2
+constexpr int kNoHandle = -1;           // Descriptor of a handle that is not open
+constexpr int kPrinter = -2;            // a handle on LPT1 rather than a host file
+// A file's device information: not a device (bit 7 clear), drive C:.
+constexpr uint16_t kFileInfo = 0x0002;
 
 struct DosState {
   std::map<Handle, int> files;      // DOS handle -> host descriptor
@@ -55,12 +60,23 @@ std::optional<T> Fail(uint16_t error) {
   return std::nullopt;
 }
 
-std::optional<Handle> Adopt(int fd) {
-  if (!Took(fd)) return std::nullopt;
+// The lowest free handle, now standing for `fd`.
+Handle NewHandle(int fd) {
   Handle h = kFirstHandle;
   while (dos.files.count(h)) ++h;
   dos.files[h] = fd;
   return h;
+}
+
+std::optional<Handle> Adopt(int fd) {
+  if (!Took(fd)) return std::nullopt;
+  return NewHandle(fd);
+}
+
+// The printer device, open under any number of handles.
+std::optional<Handle> OpenPrinter() {
+  dos.last_error = 0;
+  return NewHandle(kPrinter);
 }
 
 // A running program's file cannot be written ("text file busy" on Linux).
@@ -69,7 +85,7 @@ bool IsProgramFile(const std::string& path) { return files::SameFile(path, Progr
 
 int Descriptor(Handle h) {
   const auto it = dos.files.find(h);
-  return it == dos.files.end() ? -1 : it->second;
+  return it == dos.files.end() ? kNoHandle : it->second;
 }
 
 bool Refuse(uint16_t error) {
@@ -102,6 +118,7 @@ size_t Fits(size_t count) {
 
 std::optional<Handle> Open(const std::string& path, Access access) {
   Spend(devices::kServiceCostNs);
+  if (devices::IsPrinterName(path)) return OpenPrinter();
   if (access != Access::Read && IsProgramFile(path)) return Fail<Handle>(kAccessDenied);
   const auto host_access = access == Access::Read    ? files::FileAccess::Read
                            : access == Access::Write ? files::FileAccess::Write
@@ -111,6 +128,7 @@ std::optional<Handle> Open(const std::string& path, Access access) {
 
 std::optional<Handle> Create(const std::string& path) {
   Spend(devices::kServiceCostNs);
+  if (devices::IsPrinterName(path)) return OpenPrinter();
   if (IsProgramFile(path)) return Fail<Handle>(kAccessDenied);
   // A read-only directory takes no new file; an existing one may be truncated.
   if (InReadOnlyDirectory(path) && !files::Exists(path)) return Fail<Handle>(kAccessDenied);
@@ -120,8 +138,9 @@ std::optional<Handle> Create(const std::string& path) {
 bool Close(Handle h) {
   Spend(devices::kServiceCostNs);
   const int fd = Descriptor(h);
-  if (fd < 0) return Fail<bool>(kInvalidHandle).has_value();
+  if (fd == kNoHandle) return Refuse(kInvalidHandle);
   dos.files.erase(h);
+  if (fd == kPrinter) return devices::PrinterEndJob() ? Took(0) : Refuse(kWriteFault);
   // The standard devices stay open on the host: only the handle goes.
   return h < kStandardHandles ? Took(0) : Took(files::CloseFile(fd));
 }
@@ -129,6 +148,7 @@ bool Close(Handle h) {
 std::optional<uint16_t> Read(Handle h, void* buffer, uint16_t count) {
   Spend(devices::kServiceCostNs);
   const int fd = Descriptor(h);
+  if (fd == kPrinter) return Fail<uint16_t>(kAccessDenied);
   if (fd < 0) return Fail<uint16_t>(kInvalidHandle);
   const int64_t n = files::ReadFile(fd, buffer, count);
   if (!Took(n)) return std::nullopt;
@@ -138,6 +158,11 @@ std::optional<uint16_t> Read(Handle h, void* buffer, uint16_t count) {
 std::optional<uint16_t> Write(Handle h, const void* buffer, uint16_t count) {
   Spend(devices::kServiceCostNs);
   const int fd = Descriptor(h);
+  if (fd == kPrinter) {
+    if (!devices::PrinterWrite({static_cast<const uint8_t*>(buffer), count})) return Fail<uint16_t>(kWriteFault);
+    dos.last_error = 0;
+    return count;
+  }
   if (fd < 0) return Fail<uint16_t>(kInvalidHandle);
   const size_t fits = Fits(count);
   const int64_t n = files::WriteFile(fd, buffer, fits);
@@ -150,6 +175,10 @@ std::optional<uint16_t> Write(Handle h, const void* buffer, uint16_t count) {
 std::optional<int64_t> Seek(Handle h, int64_t offset, Origin origin) {
   Spend(devices::kServiceCostNs);
   const int fd = Descriptor(h);
+  if (fd == kPrinter) {
+    dos.last_error = 0;
+    return 0;
+  }
   if (fd < 0) return Fail<int64_t>(kInvalidHandle);
   const auto from = origin == Origin::Start     ? files::SeekFrom::Start
                     : origin == Origin::Current ? files::SeekFrom::Current
@@ -183,6 +212,7 @@ std::optional<Handle> CreateTemp(const std::string& directory, std::string& path
 bool Commit(Handle h) {
   Spend(devices::kServiceCostNs);
   const int fd = Descriptor(h);
+  if (fd == kPrinter) return devices::PrinterEndJob() ? Took(0) : Refuse(kWriteFault);
   if (fd < 0) return Refuse(kInvalidHandle);
   return Took(files::SyncFile(fd));
 }
@@ -200,6 +230,24 @@ bool SetAttributes(const std::string& path, uint16_t attributes) {
 }
 
 uint16_t LastError() { return dos.last_error; }
+
+std::optional<uint16_t> GetDeviceInfo(Handle h) {
+  Spend(devices::kServiceCostNs);
+  const int fd = Descriptor(h);
+  if (fd == kNoHandle) return Fail<uint16_t>(kInvalidHandle);
+  dos.last_error = 0;
+  return fd == kPrinter ? devices::PrinterInfo() : kFileInfo;
+}
+
+bool SetDeviceInfo(Handle h, uint16_t info) {
+  Spend(devices::kServiceCostNs);
+  const int fd = Descriptor(h);
+  if (fd == kNoHandle) return Refuse(kInvalidHandle);
+  if (fd != kPrinter) return Refuse(kInvalidFunction);
+  if (info > 0xFF) return Refuse(kInvalidData);
+  devices::SetPrinterInfo(static_cast<uint8_t>(info));
+  return Took(0);
+}
 
 uint8_t* Allocate(uint16_t paragraphs) {
   Spend(devices::kServiceCostNs);
@@ -236,7 +284,7 @@ namespace pc::devices {
 
 void ResetDos() {
   for (const auto& [handle, fd] : dos::dos.files) {
-    if (handle >= dos::kStandardHandles) host::posix::CloseFile(fd);
+    if (handle >= dos::kStandardHandles && fd >= 0) host::posix::CloseFile(fd);
   }
   dos::dos = dos::DosState{};
   for (dos::Handle h = 0; h < dos::kStandardHandles; ++h) dos::dos.files[h] = h;

@@ -8,6 +8,7 @@
 #include "screen/mouse.h"
 #include "screen/screen.h"
 #include "shell/main_menu.h"
+#include "viewer/print.h"
 
 namespace shell {
 
@@ -20,6 +21,7 @@ void CheckProcessor() {
 
 void Main() {
   screen::MouseInit();
+  viewer::PrinterInit();
   machine::SystemStartup();
   CheckProcessor();
   OpenContent();

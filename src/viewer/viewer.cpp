@@ -11,6 +11,7 @@
 #include "pc/scan_codes.h"
 #include "screen/mouse.h"
 #include "screen/screen.h"
+#include "viewer/print.h"
 
 namespace viewer {
 
@@ -211,8 +212,12 @@ bool MainPass() {
     screen::WaitScanlines(16);
   }
 
-  // S (search) and F10 (print) act here once they exist.
+  // S (search) acts here once it exists.
   if (state.KeyScan == pc::kScanF1) OpenMusicMenu();
+  if (state.KeyScan == pc::kScanF10) {
+    PrintDialog();
+    state.KeyChar = state.KeyScan = 0;
+  }
 
   if (state.KeyChar == 13 || state.KeyChar == 27) {
     Leave();

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 
 #include "host/posix/host_files.h"
 #include "host/posix/host_signals.h"
+#include "host/printer/printer.h"
 #include "host/sdl/options.h"
 #include "host/sdl/sdl_backend.h"
 #include "host/sdl/window_state.h"
@@ -56,12 +58,12 @@ int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + (argc > 0), argv + argc);
   const host::sdl::ParsedOptions parsed = host::sdl::ParseOptions(args);
   if (!parsed.error.empty()) {
-    std::fprintf(stderr, "zulander: %s\n%s", parsed.error.c_str(), host::sdl::UsageText());
+    std::fprintf(stderr, "zulander: %s\n%s", parsed.error.c_str(), host::sdl::UsageText().c_str());
     return host::sdl::kUsageExitCode;
   }
   const host::sdl::Options& options = parsed.options;
   if (options.help) {
-    std::fputs(host::sdl::UsageText(), stdout);
+    std::fputs(host::sdl::UsageText().c_str(), stdout);
     return 0;
   }
   if (options.version) {
@@ -71,7 +73,8 @@ int main(int argc, char** argv) {
 
   pc::Config config;
   config.program_path = OwnPath(argv[0]);
-  if (!options.printer.empty()) config.printer_path = options.printer;
+  const std::unique_ptr<pc::PrinterSink> sink = host::OpenPrinter(options.printer, true);
+  config.printer = sink.get();
   const std::string state_path =
       host::sdl::WindowStatePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
   host::SdlBackend backend(WindowToOpen(options, host::sdl::LoadWindowState(state_path)), options.mute);

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <optional>
 
+#include "host/printer/printer.h"
+
 namespace host::sdl {
 namespace {
 
@@ -19,17 +21,19 @@ std::optional<int> ParseInt(std::string_view text, int lo, int hi) {
 
 }  // namespace
 
-const char* UsageText() {
-  return "usage: zulander [OPTION]...\n"
-         "Shows the Zulander magazine in a window.\n"
-         "\n"
-         "  --fullscreen      start in full screen\n"
-         "  --scale N         a window N times 720x540 (N = 1..8)\n"
-         "  --window WxH      a window of W by H pixels\n"
-         "  --mute            no sound (the music still runs, silently)\n"
-         "  --printer FILE    where printed articles go (default: zulander-printer.txt)\n"
-         "  --help            show this text and exit\n"
-         "  --version         show the version and exit\n"
+std::string UsageText() {
+  return std::string(
+             "usage: zulander [OPTION]...\n"
+             "Shows the Zulander magazine in a window.\n"
+             "\n"
+             "  --fullscreen     start in full screen\n"
+             "  --scale N        a window N times 720x540 (N = 1..8)\n"
+             "  --window WxH     a window of W by H pixels\n"
+             "  --mute           no sound (the music still runs, silently)\n") +
+         kPrinterHelp +
+         "                   without either, the default CUPS destination\n"
+         "  --help           show this text and exit\n"
+         "  --version        show the version and exit\n"
          "\n"
          "Alt+Enter or F11 toggles full screen. The window's size and full-screen\n"
          "state are remembered in $XDG_CONFIG_HOME/zulander/window.\n";

@@ -18,7 +18,7 @@ struct Options {
   int scale = 0;      // 1..kMaxScale; 0: not given
   int window_w = 0;   // --window WxH; 0: not given
   int window_h = 0;
-  std::string printer;  // where LPT1 output goes; empty: the default
+  std::string printer;  // --printer DEST; empty: ZULANDER_PRINTER, else the default
 };
 
 struct ParsedOptions {
@@ -30,6 +30,6 @@ struct ParsedOptions {
 ParsedOptions ParseOptions(std::span<const std::string_view> args);
 
 // The text of --help; a usage error prints it too.
-const char* UsageText();
+std::string UsageText();
 
 }  // namespace host::sdl

@@ -13,6 +13,7 @@
 #include "host/capture.h"
 #include "host/posix/host_files.h"
 #include "host/posix/host_signals.h"
+#include "host/printer/printer.h"
 #include "host/sim/audition.h"
 #include "host/sim/sim_backend.h"
 #include "pc/clock.h"
@@ -30,7 +31,7 @@ constexpr uint8_t kRadVersion = 0x10;
 
 struct Options {
   pc::Config config;
-  std::string script, out_dir, wav, opl_log, rad;
+  std::string script, out_dir, wav, opl_log, rad, printer;
   double max_time_s = 600;
   int seconds = 60;
 };
@@ -39,11 +40,12 @@ int Usage(const char* problem) {
   std::fprintf(stderr,
                "zulander-sim: %s\n"
                "usage: zulander-sim [--exe PATH] [--script FILE] [--out DIR] [--wav FILE]\n"
-               "                    [--opl-log FILE] [--printer FILE] [--no-vga] [--no-mouse]\n"
+               "                    [--opl-log FILE] [--printer DEST] [--no-vga] [--no-mouse]\n"
                "                    [--no-opl] [--cpu 286] [--dos-memory KB] [--max-time SECONDS]\n"
                "                    [--disk-free BYTES] [--read-only-dir]\n"
-               "       zulander-sim --rad FILE.rad [--seconds S] [--wav FILE] [--opl-log FILE]\n",
-               problem);
+               "       zulander-sim --rad FILE.rad [--seconds S] [--wav FILE] [--opl-log FILE]\n"
+               "%s",
+               problem, host::kPrinterHelp);
   return kUsageExitCode;
 }
 
@@ -87,7 +89,7 @@ int Parse(int argc, char** argv, Options& o) {
     else if (arg == "--out") o.out_dir = value();
     else if (arg == "--wav") o.wav = value();
     else if (arg == "--opl-log") o.opl_log = value();
-    else if (arg == "--printer") o.config.printer_path = value();
+    else if (arg == "--printer") o.printer = value();
     else if (arg == "--rad") o.rad = value();
     else if (arg == "--cpu") {
       if (!ParseInt(value(), 86, 386, o.config.cpu)) return Usage("--cpu takes 86, 286 or 386");
@@ -163,6 +165,9 @@ int main(int argc, char** argv) {
     backend.SetWav(std::move(wav));
   }
 
+  std::unique_ptr<pc::PrinterSink> printer;
+  if (o.rad.empty()) printer = host::OpenPrinter(o.printer, false);
+  o.config.printer = printer.get();
   pc::Boot(o.config, backend);
   host::posix::SetStopHandler(pc::RequestStop);
   if (!o.opl_log.empty() && !pc::Opl2OpenLog(o.opl_log)) return Usage(("cannot write " + o.opl_log).c_str());

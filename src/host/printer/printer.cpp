@@ -1,0 +1,47 @@
+// Choosing the printer: --printer, ZULANDER_PRINTER, the default CUPS
+// destination, or none.
+#include "host/printer/printer.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "host/printer/cups_printer.h"
+#include "host/printer/file_printer.h"
+
+namespace host {
+namespace {
+
+constexpr std::string_view kCupsPrefix = "cups:";
+
+class NoPrinter final : public pc::PrinterSink {
+ public:
+  explicit NoPrinter(std::string reason) : reason_(std::move(reason)) {}
+  bool Write(std::span<const uint8_t> /*bytes*/) override {
+    std::fprintf(stderr, "printer: %s\n", reason_.c_str());
+    return false;
+  }
+  bool EndJob() override { return true; }
+
+ private:
+  std::string reason_;
+};
+
+}  // namespace
+
+std::unique_ptr<pc::PrinterSink> OpenPrinter(std::string dest, bool system_default) {
+  if (dest.empty()) {
+    if (const char* setting = std::getenv("ZULANDER_PRINTER")) dest = setting;
+  }
+  if (dest.empty() && system_default) {
+    const std::string queue = DefaultCupsDestination();
+    if (!queue.empty()) return std::make_unique<CupsPrinter>(queue);
+  }
+  if (dest.empty()) return std::make_unique<NoPrinter>("none chosen (--printer DEST or ZULANDER_PRINTER)");
+  if (!dest.starts_with(kCupsPrefix)) return std::make_unique<FilePrinter>(dest);
+  std::string queue = dest.substr(kCupsPrefix.size());
+  if (queue.empty()) queue = DefaultCupsDestination();
+  if (queue.empty()) return std::make_unique<NoPrinter>("CUPS has no default destination");
+  return std::make_unique<CupsPrinter>(queue);
+}
+
+}  // namespace host
