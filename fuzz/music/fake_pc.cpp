@@ -12,7 +12,6 @@
 
 namespace {
 int opl_index = -1;
-int64_t now_ns = 0;
 pc::ExitStep exit_step = nullptr;
 pc::InterruptHandler vectors[256] = {};
 
@@ -57,8 +56,7 @@ void OutByte(uint16_t port, uint8_t value) {
 uint8_t InByte(uint16_t) { return 0; }
 void DisableInterrupts() {}
 void EnableInterrupts() {}
-int64_t NowNs() { return now_ns; }
-void AdvanceTo(int64_t t_ns) { now_ns = t_ns; }
+void Delay(uint16_t) {}
 InterruptHandler GetVector(uint8_t v) { return vectors[v]; }
 void SetVector(uint8_t v, InterruptHandler h) { vectors[v] = h; }
 ExitStep CurrentExitStep() { return exit_step; }

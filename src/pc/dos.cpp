@@ -126,13 +126,18 @@ std::optional<Handle> Open(const std::string& path, Access access) {
   return Adopt(files::OpenFile(path, host_access));
 }
 
-std::optional<Handle> Create(const std::string& path) {
+std::optional<Handle> Create(const std::string& path, bool replace_link) {
   Spend(devices::kServiceCostNs);
   if (devices::IsPrinterName(path)) return OpenPrinter();
   if (IsProgramFile(path)) return Fail<Handle>(kAccessDenied);
   // A read-only directory takes no new file; an existing one may be truncated.
   if (InReadOnlyDirectory(path) && !files::Exists(path)) return Fail<Handle>(kAccessDenied);
-  return Adopt(files::CreateFile(path));
+  int fd = files::CreateFile(path);
+  // A link planted in the file's place is never followed; when asked, it is replaced.
+  if (fd == -ELOOP && replace_link && !InReadOnlyDirectory(path) && files::DeleteFile(path) == 0) {
+    fd = files::CreateNewFile(path);
+  }
+  return Adopt(fd);
 }
 
 bool Close(Handle h) {

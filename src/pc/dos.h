@@ -27,7 +27,9 @@ constexpr uint16_t kDiskFull = 39;
 // Each call sets LastError() (0 on success). "LPT1" (or "PRN") opens the
 // printer device: its writes go to the host's printer.
 std::optional<Handle> Open(const std::string& path, Access access);  // 3Dh
-std::optional<Handle> Create(const std::string& path);               // 3Ch
+// Create never follows a link planted under the name: it refuses, or with
+// `replace_link` removes the link (never its target) and creates the file.
+std::optional<Handle> Create(const std::string& path, bool replace_link = false);  // 3Ch
 bool Close(Handle h);                                                 // 3Eh
 std::optional<uint16_t> Read(Handle h, void* buffer, uint16_t count);        // 3Fh
 std::optional<uint16_t> Write(Handle h, const void* buffer, uint16_t count); // 40h

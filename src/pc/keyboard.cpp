@@ -48,6 +48,8 @@ uint16_t BiosReadKey() {
   return word;
 }
 
+uint16_t BiosPeekKey() { return keyboard.buffer[keyboard.head]; }
+
 bool BiosPaused() { return keyboard.paused; }
 
 namespace devices {
@@ -86,13 +88,13 @@ void BiosKeyboardHandler() {
   const uint8_t make = code & 0x7F;
   const bool pressed = !(code & 0x80);
   if (make == kScanCtrl) keyboard.ctrl = pressed;
+  if (pressed && keyboard.ctrl && extended && make == kScanScrollLock) {  // Ctrl+Break
+    keyboard.ctrl_break = true;
+    return;
+  }
   if (!pressed || IsModifierOrLock(make)) return;
   if (keyboard.paused) {  // the key that ends the hold is swallowed
     keyboard.paused = false;
-    return;
-  }
-  if (keyboard.ctrl && extended && make == kScanScrollLock) {
-    keyboard.ctrl_break = true;
     return;
   }
   Store(static_cast<uint16_t>(make << 8 | keyboard.port60_ascii));

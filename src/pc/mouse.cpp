@@ -83,6 +83,7 @@ void SetEventHandler(uint16_t mask, EventHandler handler) {
 void SoftwareReset() { Reset(); }
 
 bool PointerVisible() { return Present() && driver.show_count == 0; }
+uint16_t ButtonStatus() { return driver.buttons; }
 uint16_t PointerX() { return static_cast<uint16_t>(driver.x); }
 uint16_t PointerY() { return static_cast<uint16_t>(driver.y); }
 

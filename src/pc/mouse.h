@@ -27,6 +27,7 @@ void SetPosition(uint16_t x, uint16_t y);             // 04h
 PressData ButtonPress(uint16_t button);               // 05h: 0 left, 1 right
 void SetEventHandler(uint16_t mask, EventHandler h);  // 0Ch
 void SoftwareReset();                                 // 21h
+uint16_t ButtonStatus();                              // 03h: BX, 1 left, 2 right
 
 // Shown pointer, in virtual-screen units, for the renderer.
 bool PointerVisible();

@@ -9,7 +9,6 @@
 #include <adplug/wemuopl.h>
 
 #include <array>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -45,7 +44,7 @@ struct Chip {
   int64_t last_write_ns = -kWriteSpacingNs;
   std::vector<int16_t> mix;
   std::vector<int16_t> out;
-  std::FILE* log = nullptr;
+  Opl2WriteObserver observer = nullptr;
   bool keep_writes = false;
   std::vector<Opl2Write> writes;
   bool present = true;  // a chip answers at 388h/389h
@@ -112,10 +111,7 @@ void WriteRegister(uint8_t reg, uint8_t value) {
   const int64_t now = NowNs();
   chip.last_write_ns = now > chip.last_write_ns + kWriteSpacingNs ? now : chip.last_write_ns + kWriteSpacingNs;
   Opl2RunUntil(chip.last_write_ns);
-  if (chip.log) {
-    std::fprintf(chip.log, "%llx,%x,%x\n",
-                 static_cast<unsigned long long>(TimerInterruptCount()), reg, value);
-  }
+  if (chip.observer) chip.observer(TimerInterruptCount(), reg, value);
   if (chip.keep_writes) chip.writes.push_back({TimerInterruptCount(), reg, value});
   chip.registers[reg] = value;
   if (reg == 0x04) {
@@ -139,11 +135,11 @@ void BringSynthInStep() {
 void Opl2SetEmulator(OplEmulator emulator) { chip.emulator = emulator; }
 
 void Opl2Reset() {
-  std::FILE* log = chip.log;
+  const Opl2WriteObserver observer = chip.observer;
   const OplEmulator emulator = chip.emulator;
   const bool keep_writes = chip.keep_writes;
   chip = Chip{};
-  chip.log = log;
+  chip.observer = observer;
   chip.emulator = emulator;
   chip.keep_writes = keep_writes;
   chip.present = CurrentConfig().opl;
@@ -192,16 +188,7 @@ void Opl2RunUntil(int64_t t_ns) {
   }
 }
 
-bool Opl2OpenLog(const std::string& path) {
-  Opl2CloseLog();
-  chip.log = std::fopen(path.c_str(), "w");
-  return chip.log != nullptr;
-}
-
-void Opl2CloseLog() {
-  if (chip.log) std::fclose(chip.log);
-  chip.log = nullptr;
-}
+void Opl2SetObserver(Opl2WriteObserver observer) { chip.observer = observer; }
 
 const uint8_t* Opl2Registers() { return chip.registers.data(); }
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace pc {
@@ -22,9 +21,10 @@ uint8_t Opl2ReadPort(uint16_t port);
 // Machine time has reached `t_ns`: the chip renders its sound up to then and
 // hands it to the back end when the back end wants audio.
 void Opl2RunUntil(int64_t t_ns);
-// Logs every register write as "tick,register,value" (hex) to `path`.
-bool Opl2OpenLog(const std::string& path);
-void Opl2CloseLog();
+// Told of every register write, with the timer interrupts delivered so far
+// (the sim's --opl-log); nullptr for nobody. Kept across Opl2Reset.
+using Opl2WriteObserver = void (*)(uint64_t tick, uint8_t reg, uint8_t value);
+void Opl2SetObserver(Opl2WriteObserver observer);
 
 // Chooses the emulator; takes effect at the next Opl2Reset.
 void Opl2SetEmulator(OplEmulator emulator);

@@ -104,6 +104,8 @@ uint8_t BiosVideoMode() { return video.mode; }
 uint8_t* TextMemory() { return video.text.data(); }
 uint8_t* GraphicsMemory() { return video.graphics.data(); }
 
+void VideoMemoryWritten(uint32_t bytes) { Spend(int64_t{bytes} * kFrameNs / (320 * 200)); }
+
 // A frame begins with the vertical retrace (two lines); every line begins
 // with its blanking interval.
 void WaitRetraceStart() {

@@ -46,6 +46,11 @@ uint8_t BiosVideoMode();                            // byte at 0040h:0049h
 uint8_t* TextMemory();      // B800h, 32 KB
 uint8_t* GraphicsMemory();  // A000h, 64 KB
 
+// The program's own stores into video memory (a drawing loop, a block copy)
+// take bus time: a whole 320x200 screen costs one frame. The program charges
+// them once it has written `bytes`, so that a picture is always shown whole.
+void VideoMemoryWritten(uint32_t bytes);
+
 // Port 3DAh polling loops, as one call each: returns at the start of the next
 // vertical retrace (bit 3) / the next blanking interval (bit 0).
 void WaitRetraceStart();

@@ -1,5 +1,5 @@
 // The item actions: sub-menus, back, the articles shown in the viewer, the
-// music menu, the ballot and the quiz.
+// music menu, the embedded program, the ballot and the quiz.
 #include "shell/item_actions.h"
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include "screen/screen.h"
 #include "shell/logo_page.h"
 #include "shell/main_menu.h"
+#include "shell/program_runner.h"
 #include "viewer/viewer.h"
 
 namespace shell {
@@ -82,6 +83,10 @@ void DoItemAction() {
       viewer::ViewArticle(buffer, size, nullptr);
       viewer::ViewArticle(LogoPage, kLogoPageBytes, nullptr);
       break;
+    case kKindProgram:
+      ReadItemBlock(record, k);
+      RunEmbeddedProgram(size);
+      break;
     case kKindBallot:
       RunDialog(ballot::RunBallot);
       break;
@@ -89,8 +94,8 @@ void DoItemAction() {
       RunDialog(quiz::RunQuiz);
       break;
     default:
-      // The embedded program and the search across sections join here as
-      // they are built; kinds from 14 on do nothing.
+      // The search across sections joins here as it is built; kinds from
+      // 14 on do nothing.
       break;
   }
 }

@@ -2,7 +2,9 @@
 #include "shell/main_program.h"
 
 #include "content/content_store.h"
+#include "machine/closing_picture.h"
 #include "machine/system.h"
+#include "machine/title_intro.h"
 #include "music/music.h"
 #include "pc/runtime.h"
 #include "screen/mouse.h"
@@ -26,12 +28,14 @@ void Main() {
   CheckProcessor();
   OpenContent();
   music::PlayTune(255);
+  machine::TitleIntro();
   screen::LoadFont();
   menu.CurrentMenu = 0;
   menu.CurrentItem = 1;
   menu.NextItem = 1;
   menu.FreshScreen = 1;
   RunMenus();
+  machine::ShowClosingPicture();
 }
 
 }  // namespace shell

@@ -65,7 +65,8 @@ TEST(MagazineWalk, EveryMenuAndArticleOpensInTheProgram) {
     walk(k, top);
   }
   walk(0, top);
-  script << "key Esc\n";
+  // Out of the top menu: the closing picture stands until a key.
+  script << "key Esc\nwait 3s\nkey Enter\n";
   EXPECT_GE(opened, 20);
 
   const fs::path dir = fs::temp_directory_path() / ("zul-walk-" + std::to_string(::getpid()));

@@ -146,11 +146,18 @@ class XvfbTest : public ::testing::Test {
   }
 
   // zulander on this test's display, with captures at the given machine
-  // times (seconds); its window state is kept in the test's folder, its
-  // standard error in stderr.txt there.
+  // times (seconds), and one more environment variable if given.
   std::unique_ptr<test::Child> StartZulander(const std::string& shot_times,
-                                             std::vector<std::string> args = {},
-                                             const std::string& audio_driver = "none") {
+                                             const std::string& extra_env = "") {
+    return StartZulanderWith(shot_times, {}, "none", extra_env);
+  }
+
+  // The same with arguments and an audio driver; its window state is kept in
+  // the test's folder, its standard error in stderr.txt there.
+  std::unique_ptr<test::Child> StartZulanderWith(const std::string& shot_times,
+                                                 std::vector<std::string> args,
+                                                 const std::string& audio_driver,
+                                                 const std::string& extra_env = "") {
     test::Child::Options options;
     options.cwd = dir_;
     options.env = {"DISPLAY=" + display_, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER",
@@ -160,6 +167,7 @@ class XvfbTest : public ::testing::Test {
                    // blocks the leak check cannot trace; the program's own
                    // code is leak-checked in every other test.
                    "ASAN_OPTIONS=detect_leaks=0"};
+    if (!extra_env.empty()) options.env.push_back(extra_env);
     const int err = open((dir_ / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     options.std_fds[2] = err;
     args.insert(args.begin(), ZULANDER_PATH);
@@ -255,6 +263,24 @@ TEST_F(XvfbTest, WindowShowsTheScreenAndStopEndsThroughTheExitSteps) {
   ExpectWindowShowsFrame(ReadPng(dir_ / "final.png"), final_frame);
 }
 
+// The title picture in the 320x200 mode fills the same 4:3 rectangle as the
+// text screen, scaled the same way: by the renderer chosen for this display,
+// and by OpenGL, which a display with a GPU gets.
+TEST_F(XvfbTest, TitlePictureFillsTheWindowAsTheTextScreenDoes) {
+  for (const std::string renderer : {"", "SDL_RENDER_DRIVER=opengl"}) {
+    fs::remove(dir_ / "at-5000.txt");
+    const auto zulander = StartZulander("5", renderer);
+    const bool shot = zulander->WaitForFile(dir_ / "at-5000.txt", 120s);
+    kill(zulander->pid(), SIGTERM);
+    EXPECT_EQ(zulander->Wait(60s), 128 + SIGTERM) << renderer;
+    ASSERT_TRUE(shot) << "no capture at 5 s " << renderer;
+    const Image frame = ReadPng(dir_ / "at-5000-frame.png");
+    ASSERT_EQ(frame.width, 320);
+    ASSERT_EQ(frame.height, 200);
+    ExpectWindowShowsFrame(ReadPng(dir_ / "at-5000.png"), frame);
+  }
+}
+
 // How far the picture moved up from `a` to `b`: the shift, 0..max_shift, at
 // which the rows of `b` best match the rows of `a` further down; -1 if none
 // matches well.
@@ -282,25 +308,26 @@ int UpwardShift(const Image& a, const Image& b, int max_shift) {
 // say little about the speed, which the sim tests check.)
 TEST_F(XvfbTest, HoldingDownScrollsAnArticleSmoothly) {
   if (test::Child::InPath("xdotool") == "xdotool") GTEST_SKIP() << "no xdotool";
-  std::string times = "2.5,5,8";
+  std::string times = "2.5,6,8.5,11.5";
   std::vector<std::string> series;
-  for (int ms = 8200; ms <= 8600; ms += 40) {
+  for (int ms = 11700; ms <= 12100; ms += 40) {
     times.append(",").append(std::to_string(ms / 1000.0));
     series.push_back(std::string("at-").append(std::to_string(ms)));
   }
   const auto zulander = StartZulander(times);
   const auto shot = [&](const std::string& name) { return zulander->WaitForFile(dir_ / name, 120s); };
-  // Into the third item of the top menu, then its first item, an article.
-  bool ok = shot("at-2500.txt") && Xdotool({"key", "3"}) &&
-            (std::this_thread::sleep_for(300ms), Xdotool({"key", "Return"})) &&
-            shot("at-5000.txt") && Xdotool({"key", "Return"}) && shot("at-8000.txt") &&
+  // Past the title picture; into the third item of the top menu, then its
+  // first item, an article.
+  bool ok = shot("at-2500.txt") && Xdotool({"key", "space"}) && shot("at-6000.txt") &&
+            Xdotool({"key", "3"}) && (std::this_thread::sleep_for(300ms), Xdotool({"key", "Return"})) &&
+            shot("at-8500.txt") && Xdotool({"key", "Return"}) && shot("at-11500.txt") &&
             Xdotool({"keydown", "Down"});
   ok = ok && shot(series.back() + ".txt");
   Xdotool({"keyup", "Down"});
   kill(zulander->pid(), SIGTERM);
   EXPECT_EQ(zulander->Wait(60s), 128 + SIGTERM);
   ASSERT_TRUE(ok);
-  const std::string article = ReadText(dir_ / "at-8000.txt");
+  const std::string article = ReadText(dir_ / "at-11500.txt");
   ASSERT_NE(article.find("Press F1 for options"), std::string::npos) << article;
   if (article.find("This page is being written.") != std::string::npos)
     GTEST_SKIP() << "the article is still a one-line placeholder: nothing to scroll";
@@ -332,7 +359,7 @@ TEST_F(XvfbTest, FullScreenKeysGoToFullScreenAndBackToTheSameWindow) {
     SCOPED_TRACE(key);
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    const auto zulander = StartZulander("3,5,7");
+    const auto zulander = StartZulanderWith("3,5,7", {}, "none");
     const auto shot = [&](const std::string& name) { return zulander->WaitForFile(dir_ / name, 120s); };
     const bool ok = shot("at-3000.txt") && Xdotool({"key", key}) && shot("at-5000.txt") &&
                     Xdotool({"key", key}) && shot("at-7000.txt");
@@ -366,7 +393,7 @@ TEST_F(XvfbTest, NoSoundCardIsOneLine) {
     SCOPED_TRACE(mute ? "--mute" : "");
     fs::remove(dir_ / "at-500.txt");
     const auto zulander =
-        StartZulander("0.5", mute ? std::vector<std::string>{"--mute"} : std::vector<std::string>{}, "alsa");
+        StartZulanderWith("0.5", mute ? std::vector<std::string>{"--mute"} : std::vector<std::string>{}, "alsa");
     const bool shot = zulander->WaitForFile(dir_ / "at-500.txt", 120s);
     kill(zulander->pid(), SIGTERM);
     EXPECT_EQ(zulander->Wait(60s), 128 + SIGTERM);
@@ -380,7 +407,7 @@ TEST_F(XvfbTest, NoSoundCardIsOneLine) {
 TEST_F(XvfbTest, TheNextStartUsesTheRememberedWindow) {
   const auto run = [this](std::vector<std::string> args) {
     fs::remove(dir_ / "at-500.txt");
-    const auto zulander = StartZulander("0.5", std::move(args));
+    const auto zulander = StartZulanderWith("0.5", std::move(args), "none");
     const bool shot = zulander->WaitForFile(dir_ / "at-500.txt", 120s);
     kill(zulander->pid(), SIGTERM);
     EXPECT_EQ(zulander->Wait(60s), 128 + SIGTERM);
@@ -435,7 +462,7 @@ CellCompare CompareCell(const Image& a, const Image& b, int column, int row) {
 // scrolls an article by whole notches of motion.
 TEST_F(XvfbTest, MouseOpensItemsScrollsWithTheWheelAndShowsTheCellPointer) {
   if (test::Child::InPath("xdotool") == "xdotool") GTEST_SKIP() << "no xdotool";
-  const auto zulander = StartZulander("2.5,5,7.5,10,12.5,15");
+  const auto zulander = StartZulander("2.5,8.5,11,13.5,16,18.5");
   const auto shot = [&](const std::string& name) { return zulander->WaitForFile(dir_ / name, 120s); };
   // The window fills with the picture (4:3): a text cell is 1/80 across and
   // 1/25 down; the pointer goes to the cell's middle.
@@ -452,17 +479,18 @@ TEST_F(XvfbTest, MouseOpensItemsScrollsWithTheWheelAndShowsTheCellPointer) {
     width = window.width;
     height = window.height;
   }
-  // Pointer on cell (12, 14), then on (12, 15); then a click on item 3 of the
-  // top menu, a sub-menu, and on its item 1, an article; then the wheel.
-  ok = ok && width > 0 && to_cell(12, 14) && shot("at-5000.txt") && to_cell(12, 15) && shot("at-7500.txt") &&
-       to_cell(15, 15) && Xdotool({"click", "1"}) && shot("at-10000.txt") && to_cell(15, 13) &&
-       Xdotool({"click", "1"}) && shot("at-12500.txt") && Xdotool({"click", "5"}) &&
-       Xdotool({"click", "5"}) && shot("at-15000.txt");
+  // Past the title picture; pointer on cell (12, 14), then on (12, 15); then
+  // a click on item 3 of the top menu, a sub-menu, and on its item 1, an
+  // article; then the wheel.
+  ok = ok && width > 0 && Xdotool({"key", "space"}) && to_cell(12, 14) && shot("at-8500.txt") &&
+       to_cell(12, 15) && shot("at-11000.txt") && to_cell(15, 15) && Xdotool({"click", "1"}) &&
+       shot("at-13500.txt") && to_cell(15, 13) && Xdotool({"click", "1"}) && shot("at-16000.txt") &&
+       Xdotool({"click", "5"}) && Xdotool({"click", "5"}) && shot("at-18500.txt");
   kill(zulander->pid(), SIGTERM);
   EXPECT_EQ(zulander->Wait(60s), 128 + SIGTERM);
   ASSERT_TRUE(ok);
-  const Image on_first = ReadPng(dir_ / "at-5000-frame.png");
-  const Image on_second = ReadPng(dir_ / "at-7500-frame.png");
+  const Image on_first = ReadPng(dir_ / "at-8500-frame.png");
+  const Image on_second = ReadPng(dir_ / "at-11000-frame.png");
   ASSERT_EQ(on_first.width, 720);
   ASSERT_EQ(on_second.width, 720);
   const CellCompare first = CompareCell(on_first, on_second, 12, 14);
@@ -478,16 +506,16 @@ TEST_F(XvfbTest, MouseOpensItemsScrollsWithTheWheelAndShowsTheCellPointer) {
                    !std::equal(on_first.At(x, y), on_first.At(x, y) + 3, on_second.At(x, y));
   EXPECT_EQ(elsewhere, 0) << "pixels outside the two pointer cells changed";
 
-  const std::string top = ReadText(dir_ / "at-7500.txt");
-  const std::string sub = ReadText(dir_ / "at-10000.txt");
-  const std::string article = ReadText(dir_ / "at-12500.txt");
+  const std::string top = ReadText(dir_ / "at-11000.txt");
+  const std::string sub = ReadText(dir_ / "at-13500.txt");
+  const std::string article = ReadText(dir_ / "at-16000.txt");
   EXPECT_NE(sub, top) << "the click on item 3 opened nothing";
   EXPECT_NE(article.find("Press F1 for options"), std::string::npos) << article;
   // Two notches of 48 mickeys move the article up by pixel lines: 96 when
   // the viewer keeps up with the wheel, at least the 17 that the viewer's cap
   // on a large motion leaves.
   const int shift =
-      UpwardShift(ReadPng(dir_ / "at-12500-frame.png"), ReadPng(dir_ / "at-15000-frame.png"), 120);
+      UpwardShift(ReadPng(dir_ / "at-16000-frame.png"), ReadPng(dir_ / "at-18500-frame.png"), 120);
   EXPECT_GE(shift, 17);
   EXPECT_LE(shift, 96);
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host/sim/opl_log.h"
 #include "host/sim/wav_writer.h"
 #include "music/music.h"
 #include "music_fixture.h"
@@ -81,11 +82,11 @@ TEST(Opl2, LogsEveryRegisterWriteWithItsTick) {
   const fs::path log = TempPath("opl.log");
   {
     test::SimPc machine;
-    ASSERT_TRUE(pc::Opl2OpenLog(log.string()));
+    ASSERT_TRUE(host::sim::OpenOplLog(log.string()));
     pc::AdvanceTo(3 * kSecond);
     Write(0xA3, 0x6B);
     Write(0xB3, 0x31);
-    pc::Opl2CloseLog();
+    host::sim::CloseOplLog();
   }
   std::ifstream in(log);
   std::stringstream text;

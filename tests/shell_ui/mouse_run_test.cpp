@@ -94,7 +94,7 @@ TEST(SimRun, TheWholeMagazineByMouseAlone) {
          << "mouse click left 30 11\nexpect \"" << Bar(0) << "\"\n"
          << "mouse click left 30 11\nexpect \"" << Bar(1) << "\"\n"
          << "mouse click left 30 14\nuntil \"" << top_text << "\" 10s\n"
-         << "mouse click right\nwait 3s\n";
+         << "mouse click right\nwait 3s\nmouse click left\nwait 2s\n";  // past the closing picture
 
   const fs::path dir = fs::temp_directory_path() / ("zul-mouse-run-" + std::to_string(::getpid()));
   fs::create_directories(dir);
@@ -112,9 +112,10 @@ TEST(SimRun, WithoutAMouseDriverClicksDoNothing) {
   const auto region = test::ReadRegion();
   const std::string top_text = test::MenuMarker(region, 0);
   // A right click would leave the top menu; without a driver only Esc does.
-  std::ofstream(dir / "no-mouse.zsim") << "wait 3s\nkey Space\nuntil \"" << top_text << "\" 20s\n"
-                                       << ClickItem(shell::MenuTable[0], 2) << "mouse click right\nwait 2s\n"
-                                       << "expect \"" << top_text << "\"\nkey Esc\nwait 3s\n";
+  std::ofstream(dir / "no-mouse.zsim")
+      << "wait 3s\nkey Space\nuntil \"" << top_text << "\" 20s\n"
+      << ClickItem(shell::MenuTable[0], 2) << "mouse click right\nwait 2s\n"
+      << "expect \"" << top_text << "\"\nkey Esc\nwait 3s\nkey Enter\nwait 2s\n";
   const test::SimToolRun run = test::RunSimTool(
       "--no-mouse --max-time 60 --exe " + test::kRegion + " --script " + (dir / "no-mouse.zsim").string(),
       dir / "out");

@@ -236,7 +236,8 @@ TEST(SimRun, TheChipIsQuietWhileTheMusicIsOff) {
                                   << "key " << char('A' + music_item - 10) << "\nkey Enter\n"
                                   << "until \"Now playing\" 10s\nwait 2s\n"
                                   << "key Enter\nwait 3s\nkey Enter\nwait 2s\n"
-                                  << "key Esc\nuntil \"" << top_text << "\" 10s\nkey Esc\nwait 3s\n";
+                                  << "key Esc\nuntil \"" << top_text << "\" 10s\nkey Esc\nwait 3s\n"
+                                  << "key Enter\nwait 2s\n";  // past the closing picture
   const test::SimToolRun run =
       test::RunSimTool("--max-time 60 --exe " + test::kRegion + " --opl-log " + (dir / "opl.log").string() +
                            " --script " + (dir / "off.zsim").string(),
@@ -250,16 +251,22 @@ TEST(SimRun, TheChipIsQuietWhileTheMusicIsOff) {
   fs::remove_all(dir);
   ASSERT_EQ(run.exit_code, 0) << run.output;
 
-  // The silencing passes end with register F5h: the last one before the
-  // program's end is the menu's; the start-up's comes before.
+  // The silencing passes end with register F5h, and the menu's is followed
+  // by the longest quiet of the run (the tunes write F5h too, but go on).
   size_t off = writes.size();
-  for (size_t i = 0; i < writes.size(); ++i) {
-    if (writes[i].second == 0xF5 && writes[i].first < writes.back().first - 200) off = i;
+  uint64_t silent_ticks = 0;
+  for (size_t i = 0; i + 1 < writes.size(); ++i) {
+    const uint64_t quiet = writes[i + 1].first - writes[i].first;
+    if (writes[i].second == 0xF5 && quiet > silent_ticks) {
+      silent_ticks = quiet;
+      off = i;
+    }
   }
   ASSERT_LT(off + 1, writes.size());
-  const uint64_t silent_ticks = writes[off + 1].first - writes[off].first;
   EXPECT_GE(silent_ticks, 145u) << "writes again at tick " << writes[off + 1].first;
-  EXPECT_LE(silent_ticks, 155u);
+  // Three seconds between the keys, and up to a row of the tune (8 ticks)
+  // before it writes again.
+  EXPECT_LE(silent_ticks, 160u);
   // Before it, the tune wrote to the chip every few ticks.
   for (size_t i = off; i > 0 && writes[i].first > writes[off].first - 100; --i) {
     EXPECT_LT(writes[i].first - writes[i - 1].first, 20u);

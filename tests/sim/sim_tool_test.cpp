@@ -37,8 +37,10 @@ class SimTool : public ::testing::Test {
 constexpr char kClosingLines[] =
     "Thank you for your interest in Zulander.\nSend comments to editors@zulander.example.\n";
 
+const std::string kRegion = std::string(ZUL_BUILD_DIR) + "/data/content/region.bin";
+
 struct EndCase {
-  const char* args;
+  std::string args;
   int exit_code;
   const char* prints;     // on standard output
   bool closing_lines;     // at the top of final.txt
@@ -50,6 +52,7 @@ TEST_F(SimTool, EveryEndOfTheProgramHasItsCodeAndText) {
       {"--dos-memory 32", 1, "Out of memory", false},
       {"--cpu 286", 0, "This program requires at least a 386", true},
       {"--exe /nonexistent/zulander", 0, "", true},
+      {"--dos-memory 100 --exe " + kRegion, 0, "Not enough memory", true},
   };
   for (const EndCase& c : cases) {
     const test::SimToolRun run = Sim(c.args);

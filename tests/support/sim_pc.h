@@ -9,6 +9,7 @@
 #include "host/sim/script.h"
 #include "host/sim/sim_backend.h"
 #include "machine/system.h"
+#include "machine/title_intro.h"
 #include "music/engine.h"
 #include "pc/clock.h"
 #include "screen/mouse.h"
@@ -28,6 +29,7 @@ class SimPc {
     screen::state = {};
     screen::mouse = {};
     machine::state = {};
+    machine::title = {};
     music::state = {};
     shell::menu = {};
     shell::content = {};

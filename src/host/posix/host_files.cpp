@@ -114,11 +114,18 @@ bool IsCurrentDirectory(const std::string& directory) {
 int ProcessId() { return static_cast<int>(::getpid()); }
 
 int SetReadOnly(const std::string& path, bool read_only) {
+  // Reached without following a link, and changed only when it is ours.
+  const int fd = OpenRetrying(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK, 0);
+  if (fd < 0) return fd;
   struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) return -errno;
-  if (!S_ISREG(st.st_mode)) return -EACCES;
-  const mode_t mode = read_only ? (st.st_mode & ~static_cast<mode_t>(0222)) : (st.st_mode | S_IWUSR);
-  return Result(::chmod(path.c_str(), mode));
+  int result = ::fstat(fd, &st) == 0 ? 0 : -errno;
+  if (result == 0 && (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid())) result = -EACCES;
+  if (result == 0) {
+    const mode_t mode = read_only ? (st.st_mode & ~static_cast<mode_t>(0222)) : (st.st_mode | S_IWUSR);
+    result = Result(::fchmod(fd, mode & 07777));
+  }
+  ::close(fd);
+  return result;
 }
 
 void OpenStandardDescriptors() {

@@ -35,7 +35,8 @@ bool SameFile(const std::string& a, const std::string& b);
 bool IsCurrentDirectory(const std::string& directory);
 // This process's id, for names unique among running programs.
 int ProcessId();
-// Sets or clears the write permission of a regular file.
+// Sets or clears the write permission of a regular file of this user's,
+// never through a link.
 int SetReadOnly(const std::string& path, bool read_only);
 
 // Opens /dev/null on whichever of descriptors 0-2 is closed, so that no

@@ -94,6 +94,24 @@ void VisibleState(int64_t frame_number, std::vector<uint8_t>& out) {
   Append(out, misc, sizeof misc);
 }
 
+// True for an OpenGL that Mesa runs on the processor (llvmpipe, softpipe,
+// swrast), as on a display without a GPU: there every picture of the 320x200
+// mode, redrawn 70 times a second, costs several times what SDL's own
+// software renderer takes for it.
+bool DrawsOnTheCpu(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = get_string ? get_string(kGlRenderer) : nullptr;
+  if (!name) return false;
+  const std::string renderer_name(reinterpret_cast<const char*>(name));
+  for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer"})
+    if (renderer_name.find(cpu) != std::string::npos) return true;
+  return false;
+}
+
 std::vector<int64_t> ParseTimes(const char* text) {
   std::vector<int64_t> times;
   while (text && *text) {
@@ -173,6 +191,12 @@ void SdlBackend::OpenWindow(const sdl::WindowState& window) {
   if (window.fullscreen) ToggleFullScreen();
   // No vsync: the 70 Hz machine clock never comes from the monitor.
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+  if (renderer_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && DrawsOnTheCpu(renderer_)) {
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    // Straight to the window, not through the same GL again.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
     std::fprintf(stderr, "zulander: no renderer: %s\n", SDL_GetError());

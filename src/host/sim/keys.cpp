@@ -74,6 +74,12 @@ std::optional<KeyStroke> KeyByName(const std::string& name) {
     k.make = {0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5};
     return k;
   }
+  if (name == "Break") {  // Ctrl+Break: Ctrl held round the extended Scroll Lock
+    KeyStroke k;
+    k.make = {0x1D, 0xE0, 0x46};
+    k.brk = {0xE0, 0xC6, 0x9D};
+    return k;
+  }
   for (const NamedKey& key : kNamedKeys) {
     if (name == key.name) return Simple(key.scan, key.extended, key.ascii, false);
   }

@@ -16,7 +16,7 @@ struct KeyStroke {
 };
 
 // A script key name: a letter, a digit, Enter Esc Space Backspace Tab Up Down
-// Left Right Home End PgUp PgDn F1..F12 Pause.
+// Left Right Home End PgUp PgDn F1..F12 Pause Break (Ctrl+Break).
 std::optional<KeyStroke> KeyByName(const std::string& name);
 // A character typed on a US keyboard.
 std::optional<KeyStroke> KeyForChar(char c);

@@ -15,6 +15,7 @@
 #include "host/posix/host_signals.h"
 #include "host/printer/printer.h"
 #include "host/sim/audition.h"
+#include "host/sim/opl_log.h"
 #include "host/sim/sim_backend.h"
 #include "pc/clock.h"
 #include "pc/opl2.h"
@@ -170,7 +171,7 @@ int main(int argc, char** argv) {
   o.config.printer = printer.get();
   pc::Boot(o.config, backend);
   host::posix::SetStopHandler(pc::RequestStop);
-  if (!o.opl_log.empty() && !pc::Opl2OpenLog(o.opl_log)) return Usage(("cannot write " + o.opl_log).c_str());
+  if (!o.opl_log.empty() && !host::sim::OpenOplLog(o.opl_log)) return Usage(("cannot write " + o.opl_log).c_str());
   int exit_code = pc::RunProgram(o.rad.empty() ? shell::Main : Audition);
   if (!backend.TimedOut() && !backend.ScriptFailed() && exit_code < kFirstSignalExitCode) {
     backend.ProgramEnded();

@@ -1,0 +1,16 @@
+// The BIOS and mouse driver as a child program calls them: int 10h, 16h,
+// 1Ah and 33h, over the same devices the magazine uses.
+#pragma once
+
+#include <cstdint>
+
+namespace pc {
+
+// Puts the services behind their vectors (cpu::Reset calls it).
+void InstallBiosServices();
+
+// int 10h AH=0Eh: a character at the cursor, in text mode, with CR, LF,
+// backspace and bell, scrolling at the bottom.
+void Teletype(uint8_t c);
+
+}  // namespace pc

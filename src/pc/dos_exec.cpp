@@ -1,0 +1,180 @@
+// Load and execute: reads an MZ or COM program from the host, gives it an
+// environment, a PSP and its memory, and runs it on the emulated PC.
+#include "pc/dos_exec.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "pc/cpu.h"
+#include "pc/dos.h"
+#include "pc/dos_services.h"
+
+namespace pc::dos {
+namespace {
+
+using cpu::Reg;
+
+constexpr uint16_t kInsufficientMemory = 8;
+constexpr uint16_t kBadFormat = 11;
+constexpr uint16_t kPspParagraphs = 0x10;
+constexpr size_t kLargestImage = 0xA0000;
+
+// The whole file, or nothing when it cannot be read.
+std::optional<std::vector<uint8_t>> ReadProgram(const std::string& path, uint16_t& error) {
+  const auto h = Open(path, Access::Read);
+  if (!h) {
+    error = LastError();
+    return std::nullopt;
+  }
+  std::vector<uint8_t> bytes;
+  uint8_t chunk[32768];
+  while (bytes.size() <= kLargestImage) {
+    const auto n = Read(*h, chunk, sizeof chunk);
+    if (!n) {
+      error = LastError();
+      Close(*h);
+      return std::nullopt;
+    }
+    if (*n == 0) break;
+    bytes.insert(bytes.end(), chunk, chunk + *n);
+  }
+  Close(*h);
+  return bytes;
+}
+
+uint16_t Word(const std::vector<uint8_t>& b, size_t at) {
+  return at + 1 < b.size() ? static_cast<uint16_t>(b[at] | b[at + 1] << 8) : 0;
+}
+
+void CopyIn(uint32_t linear, const uint8_t* data, size_t n) {
+  for (size_t i = 0; i < n; ++i) cpu::WriteByte(linear + static_cast<uint32_t>(i), data[i]);
+}
+
+// The environment: the variables, then a count of 1 and the program's name.
+uint16_t MakeEnvironment(const std::string& path) {
+  std::string name = path.substr(path.find_last_of('/') + 1);
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; });
+  std::string block = std::string("COMSPEC=C:\\COMMAND.COM") + '\0' + "PATH=C:\\" + '\0' + '\0';
+  block += std::string("\x01\x00", 2) + "C:\\" + name + '\0';
+  const auto env = child::Allocate(static_cast<uint16_t>((block.size() + 15) / 16));
+  if (!env.segment) return 0;
+  CopyIn(cpu::Linear(*env.segment, 0), reinterpret_cast<const uint8_t*>(block.data()), block.size());
+  return *env.segment;
+}
+
+void MakePsp(uint16_t psp, uint16_t top, uint16_t environment, std::string_view tail) {
+  const uint32_t at = cpu::Linear(psp, 0);
+  cpu::WriteWord(at, 0x20CD);  // int 20h
+  cpu::WriteWord(at + 0x02, top);
+  cpu::WriteWord(at + 0x16, psp);  // parent: itself, as for a program run by the shell
+  const uint8_t handles[20] = {1,    1,    1,    0,    2,    0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                               0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  CopyIn(at + 0x18, handles, sizeof handles);
+  cpu::WriteWord(at + 0x2C, environment);
+  cpu::WriteWord(at + 0x32, 20);
+  cpu::WriteWord(at + 0x34, 0x18);
+  cpu::WriteWord(at + 0x36, psp);
+  cpu::WriteWord(at + 0x50, 0x21CD);  // int 21h; retf
+  cpu::WriteByte(at + 0x52, 0xCB);
+  for (uint32_t fcb : {0x5Cu, 0x6Cu}) {
+    for (uint32_t i = 1; i < 12; ++i) cpu::WriteByte(at + fcb + i, ' ');
+  }
+  const size_t n = std::min<size_t>(tail.size(), 126);
+  cpu::WriteByte(at + 0x80, static_cast<uint8_t>(n));
+  CopyIn(at + 0x81, reinterpret_cast<const uint8_t*>(tail.data()), n);
+  cpu::WriteByte(at + 0x81 + static_cast<uint32_t>(n), '\r');
+}
+
+// Loads the image behind a PSP in a block of the arena; false when memory is short.
+bool LoadImage(const std::vector<uint8_t>& file, uint16_t environment, std::string_view tail,
+               uint16_t& error) {
+  const bool mz =
+      file.size() >= 28 && ((file[0] == 'M' && file[1] == 'Z') || (file[0] == 'Z' && file[1] == 'M'));
+  size_t image_offset = 0, image_bytes = file.size();
+  uint32_t min_paragraphs = 0x1000, max_paragraphs = 0xFFFF;
+  if (mz) {
+    const uint16_t last = Word(file, 2), pages = Word(file, 4);
+    image_offset = size_t{Word(file, 8)} * 16;
+    const size_t file_bytes = size_t{pages} * 512 - (last ? 512 - last : 0);
+    if (image_offset > file.size() || file_bytes < image_offset) {
+      error = kBadFormat;
+      return false;
+    }
+    image_bytes = std::min(file.size(), file_bytes) - image_offset;
+    const uint32_t image_paragraphs = static_cast<uint32_t>((image_bytes + 15) / 16);
+    min_paragraphs = kPspParagraphs + image_paragraphs + Word(file, 10);
+    max_paragraphs = std::min<uint32_t>(0xFFFF, kPspParagraphs + image_paragraphs + Word(file, 12));
+    max_paragraphs = std::max(max_paragraphs, min_paragraphs);
+  } else if (image_bytes > 0xFF00) {
+    error = kBadFormat;
+    return false;
+  }
+  const uint16_t largest = child::LargestFree();
+  if (largest < min_paragraphs) {
+    error = kInsufficientMemory;
+    return false;
+  }
+  const auto block = child::Allocate(static_cast<uint16_t>(std::min<uint32_t>(largest, max_paragraphs)));
+  const uint16_t psp = *block.segment;
+  const uint16_t size = static_cast<uint16_t>(std::min<uint32_t>(largest, max_paragraphs));
+  MakePsp(psp, static_cast<uint16_t>(psp + size), environment, tail);
+  const uint16_t load = static_cast<uint16_t>(psp + kPspParagraphs);
+  CopyIn(cpu::Linear(load, 0), file.data() + image_offset, image_bytes);
+  child::StartProcess(psp);
+  cpu::Set(Reg::DS, psp);
+  cpu::Set(Reg::ES, psp);
+  cpu::Set(Reg::AX, 0);
+  cpu::Set(Reg::BX, 0);
+  cpu::Set(Reg::CX, 0);
+  cpu::Set(Reg::DX, 0);
+  if (!mz) {
+    cpu::Set(Reg::CS, psp);
+    cpu::Set(Reg::IP, 0x100);
+    cpu::Set(Reg::SS, psp);
+    const uint32_t top = std::min<uint32_t>(uint32_t{size} * 16, 0x10000) - 2;
+    cpu::Set(Reg::SP, static_cast<uint16_t>(top));
+    cpu::WriteWord(cpu::Linear(psp, static_cast<uint16_t>(top)), 0);  // ret goes to int 20h
+    return true;
+  }
+  const uint16_t relocations = Word(file, 6), table = Word(file, 24);
+  for (uint16_t i = 0; i < relocations; ++i) {
+    const size_t entry = size_t{table} + size_t{i} * 4;
+    const uint32_t at = cpu::Linear(static_cast<uint16_t>(load + Word(file, entry + 2)), Word(file, entry));
+    cpu::WriteWord(at, static_cast<uint16_t>(cpu::ReadWord(at) + load));
+  }
+  cpu::Set(Reg::SS, static_cast<uint16_t>(load + Word(file, 14)));
+  cpu::Set(Reg::SP, Word(file, 16));
+  cpu::Set(Reg::CS, static_cast<uint16_t>(load + Word(file, 22)));
+  cpu::Set(Reg::IP, Word(file, 20));
+  return true;
+}
+
+}  // namespace
+
+ExecResult Exec(const std::string& path, std::string_view tail) {
+  ExecResult result;
+  const auto file = ReadProgram(path, result.error);
+  if (!file) return result;
+  cpu::Reset();
+  child::InstallDosServices();
+  child::EndProcess();
+  const uint16_t environment = MakeEnvironment(path);
+  if (!LoadImage(*file, environment, tail, result.error)) {
+    child::EndProcess();
+    return result;
+  }
+  cpu::Ending ending{};
+  try {
+    ending = cpu::Run();
+  } catch (...) {  // the machine stops meanwhile: the child's files close
+    child::EndProcess();
+    throw;
+  }
+  child::EndProcess();
+  result.exit_code = ending.exit_code;
+  result.how = ending.how;
+  return result;
+}
+
+}  // namespace pc::dos

@@ -1,0 +1,16 @@
+// The embedded program runner: the program of a kind-9 item is written to
+// "zul-temp.exe", run as a DOS child on the same PC, and deleted.
+#pragma once
+
+#include <cstdint>
+
+namespace shell {
+
+// The temporary program file, in the current directory.
+inline constexpr char kTempProgramName[] = "zul-temp.exe";
+
+// Runs the first `BlockSize` bytes of ScreenBuffer (taken as a 16-bit count)
+// as a child program; the item actions have read the block already.
+void RunEmbeddedProgram(int32_t BlockSize);
+
+}  // namespace shell

@@ -1,0 +1,102 @@
+// DOS programs run on the emulated PC: one small program per group of DOS and
+// BIOS services checks its results and ends with the number of the first
+// check that failed; an unprovided call and Ctrl+Break end a child.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "pc/dos_exec.h"
+#include "pc/video.h"
+#include "support/sim_pc.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Program(const std::string& name) { return std::string(ZUL_DOS_PROGRAMS) + "/" + name + ".exe"; }
+
+std::string ScreenText() {
+  std::string text;
+  for (size_t i = 0; i < 4000; i += 2) text += static_cast<char>(pc::Video().text[i]);
+  return text;
+}
+
+// Runs in a directory of its own, which the files program writes into.
+class Child : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("zul-child-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    previous_ = fs::current_path();
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    fs::remove_all(dir_);
+  }
+  fs::path dir_, previous_;
+};
+
+TEST_F(Child, EachServiceGroupPassesItsChecks) {
+  const struct {
+    const char* program;
+    const char* script;  // the keys it reads
+  } cases[] = {
+      {"console", "wait 200ms\nkey q\nwait 100ms\ntype \"hi\"\nkey Enter\n"},
+      {"keyboard", "wait 200ms\nkey k\n"},
+      {"vectors", ""},
+      {"memory", ""},
+      {"files", ""},
+      {"clock", ""},
+      {"bios", ""},
+      {"exe", ""},
+  };
+  for (const auto& c : cases) {
+    test::SimPc machine({}, 20 * test::kSecond);
+    machine.Script(c.script);
+    pc::dos::ExecResult result;
+    EXPECT_NO_THROW(result = pc::dos::Exec(Program(c.program), "")) << c.program << " did not end";
+    EXPECT_EQ(result.error, 0) << c.program;
+    EXPECT_EQ(result.exit_code, 0) << c.program << ": check " << int(result.exit_code) << " failed";
+    EXPECT_EQ(result.how, 0) << c.program;
+  }
+  EXPECT_TRUE(fs::is_empty(dir_)) << "the files program deletes what it wrote";
+}
+
+TEST_F(Child, ConsoleOutputAndAPixelReachTheAdapter) {
+  test::SimPc machine({}, 20 * test::kSecond);
+  machine.Script("wait 200ms\nkey q\nwait 100ms\ntype \"hi\"\nkey Enter\n");
+  pc::dos::Exec(Program("console"), "");
+  EXPECT_NE(ScreenText().find("Hello!"), std::string::npos);
+  pc::dos::Exec(Program("bios"), "");
+  EXPECT_EQ(pc::BiosVideoMode(), 0x13);
+  EXPECT_EQ(pc::Video().graphics[0], 5) << "A000h is the adapter's memory";
+}
+
+TEST_F(Child, AnUnprovidedCallEndsTheChildWithItsName) {
+  test::SimPc machine;
+  testing::internal::CaptureStderr();
+  const pc::dos::ExecResult result = pc::dos::Exec(Program("unsupported"), "");
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(result.exit_code, 0xFF) << "ended before its own exit";
+  EXPECT_NE(ScreenText().find("Unsupported call: int 21h AH=5Fh"), std::string::npos) << ScreenText();
+  EXPECT_NE(errors.find("Unsupported call: int 21h AH=5Fh"), std::string::npos) << errors;
+}
+
+TEST_F(Child, CtrlBreakEndsAChildThatNeverEnds) {
+  test::SimPc machine({}, 20 * test::kSecond);
+  machine.Script("wait 2s\nkey Break\n");
+  const pc::dos::ExecResult result = pc::dos::Exec(Program("endless"), "");
+  EXPECT_EQ(result.how, 1);
+  EXPECT_GE(pc::NowNs(), 2 * test::kSecond);
+  EXPECT_NE(ScreenText().find("^C"), std::string::npos);
+}
+
+TEST_F(Child, AProgramThatCannotBeReadIsNotStarted) {
+  test::SimPc machine;
+  EXPECT_EQ(pc::dos::Exec("missing.exe", "").error, 2);
+}
+
+}  // namespace

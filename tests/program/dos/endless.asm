@@ -1,0 +1,3 @@
+; Never ends by itself.
+        org 0x100
+        jmp $

@@ -1,0 +1,124 @@
+// The embedded program runner: the temporary file in every situation it may
+// meet, and the screen the magazine gets back after a child.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "machine/system.h"
+#include "pc/video.h"
+#include "screen/screen.h"
+#include "shell/program_runner.h"
+#include "support/sim_pc.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Contents(const fs::path& path) {
+  std::ostringstream s;
+  s << std::ifstream(path, std::ios::binary).rdbuf();
+  return s.str();
+}
+
+class Runner : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("zul-runner-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "cwd");
+    previous_ = fs::current_path();
+    fs::current_path(dir_ / "cwd");
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    fs::permissions(dir_ / "cwd", fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(dir_);
+  }
+
+  // Runs test program `name` through the runner, as the item actions do.
+  void RunProgram(const std::string& name) {
+    const std::string bytes = Contents(std::string(ZUL_DOS_PROGRAMS) + "/" + name + ".exe");
+    ASSERT_FALSE(bytes.empty());
+    buffer_.assign(bytes.begin(), bytes.end());
+    buffer_.resize(65536);
+    machine::state.ScreenBuffer = buffer_.data();
+    shell::RunEmbeddedProgram(static_cast<int32_t>(bytes.size()));
+  }
+
+  // True when the text program ran: its 'M' is in the top left cell.
+  static bool TextProgramRan() { return pc::Video().text[0] == 'M' && pc::Video().text[1] == 0x1F; }
+
+  fs::path dir_, previous_;
+  std::vector<uint8_t> buffer_;
+};
+
+TEST_F(Runner, AfterTheChildTextModeAndTheFontComeBackAsTheChildLeftThem) {
+  for (const char* name : {"text", "mode13"}) {
+    test::SimPc machine;
+    screen::LoadFont();
+    const auto font = pc::Video().font;
+    RunProgram(name);
+    EXPECT_EQ(pc::BiosVideoMode(), 0x03) << name;
+    EXPECT_EQ(pc::Video().font, font) << name << ": the program's font";
+    // Only a child that left text mode is followed by a mode set, which clears the screen.
+    EXPECT_EQ(TextProgramRan(), std::string(name) == "text") << name;
+    EXPECT_FALSE(fs::exists(shell::kTempProgramName)) << name;
+  }
+}
+
+TEST_F(Runner, AReadOnlyFileLeftBehindIsReplacedAndDeleted) {
+  test::SimPc machine;
+  std::ofstream(shell::kTempProgramName) << "left behind";
+  fs::permissions(shell::kTempProgramName, fs::perms::owner_read);
+  RunProgram("text");
+  EXPECT_TRUE(TextProgramRan());
+  EXPECT_FALSE(fs::exists(fs::symlink_status(shell::kTempProgramName)));
+}
+
+TEST_F(Runner, APlantedLinkIsReplacedNotFollowed) {
+  test::SimPc machine;
+  const fs::path target = dir_ / "precious";
+  std::ofstream(target) << "keep me";
+  fs::permissions(target, fs::perms::owner_read);
+  fs::create_symlink(target, shell::kTempProgramName);
+  RunProgram("text");
+  EXPECT_TRUE(TextProgramRan());
+  EXPECT_EQ(Contents(target), "keep me");
+  EXPECT_EQ(fs::status(target).permissions() & fs::perms::owner_write, fs::perms::none)
+      << "the target's read-only attribute stays";
+  EXPECT_FALSE(fs::exists(fs::symlink_status(shell::kTempProgramName)));
+}
+
+TEST_F(Runner, AFailedCreateOrWriteRunsNothingAndLeavesNoFile) {
+  const struct {
+    const char* what;
+    pc::Config config;
+  } cases[] = {
+      {"read-only directory",
+       [] {
+         pc::Config c;
+         c.read_only_dir = true;
+         return c;
+       }()},
+      {"full disk",
+       [] {
+         pc::Config c;
+         c.disk_free_bytes = 4;
+         return c;
+       }()},
+  };
+  for (const auto& c : cases) {
+    test::SimPc machine(c.config);
+    RunProgram("text");
+    EXPECT_FALSE(TextProgramRan()) << c.what;
+    EXPECT_TRUE(fs::is_empty(dir_ / "cwd")) << c.what;
+  }
+}
+
+}  // namespace
