@@ -72,6 +72,10 @@ bool XServerAnswers(const std::string& display) {
   return answered;
 }
 
+// The X server's one screen; no window manager runs on it.
+constexpr char kScreen[] = "1280x1024x24";
+constexpr int kScreenW = 1280, kScreenH = 1024;
+
 // A private X server on a display it picks itself (-displayfd), up and
 // answering; every wait gives up as soon as the server has exited.
 class XServer {
@@ -86,7 +90,7 @@ class XServer {
     test::Child::Options options;
     options.std_fds[1] = fds[1];  // the display number comes on standard output
     server_ = std::make_unique<test::Child>(
-        std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+        std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen", "0", kScreen, "-nolisten", "tcp"},
         options);
     close(fds[1]);
     std::string number;
@@ -145,17 +149,31 @@ class XvfbTest : public ::testing::Test {
   // times (seconds), and one more environment variable if given.
   std::unique_ptr<test::Child> StartZulander(const std::string& shot_times,
                                              const std::string& extra_env = "") {
+    return StartZulanderWith(shot_times, {}, "none", extra_env);
+  }
+
+  // The same with arguments and an audio driver; its window state is kept in
+  // the test's folder, its standard error in stderr.txt there.
+  std::unique_ptr<test::Child> StartZulanderWith(const std::string& shot_times,
+                                                 std::vector<std::string> args,
+                                                 const std::string& audio_driver,
+                                                 const std::string& extra_env = "") {
     test::Child::Options options;
     options.cwd = dir_;
     options.env = {"DISPLAY=" + display_, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER",
                    "ZUL_SHOT_DIR=" + dir_.string(), "ZUL_SHOT_TIMES=" + shot_times,
-                   "SDL_AUDIODRIVER=none",
+                   "SDL_AUDIODRIVER=" + audio_driver, "XDG_CONFIG_HOME=" + (dir_ / "config").string(),
                    // The GL and D-Bus libraries that SDL loads and unloads keep
                    // blocks the leak check cannot trace; the program's own
                    // code is leak-checked in every other test.
                    "ASAN_OPTIONS=detect_leaks=0"};
     if (!extra_env.empty()) options.env.push_back(extra_env);
-    return std::make_unique<test::Child>(std::vector<std::string>{ZULANDER_PATH}, options);
+    const int err = open((dir_ / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    options.std_fds[2] = err;
+    args.insert(args.begin(), ZULANDER_PATH);
+    auto child = std::make_unique<test::Child>(args, options);
+    if (err >= 0) close(err);
+    return child;
   }
 
   // xdotool with `args` on this test's display; true when it succeeded.
@@ -331,6 +349,77 @@ TEST_F(XvfbTest, HoldingDownScrollsAnArticleSmoothly) {
   }
   EXPECT_GE(steps, 3) << testing::PrintToString(shifts);
   EXPECT_GT(off_row, 0) << testing::PrintToString(shifts);
+}
+
+// Alt+Enter and F11 each go to full screen, the picture whole over the whole
+// screen with no window manager to help, and back to the very same window.
+TEST_F(XvfbTest, FullScreenKeysGoToFullScreenAndBackToTheSameWindow) {
+  if (test::Child::InPath("xdotool") == "xdotool") GTEST_SKIP() << "no xdotool";
+  for (const std::string key : {"alt+Return", "F11"}) {
+    SCOPED_TRACE(key);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    const auto zulander = StartZulanderWith("3,5,7", {}, "none");
+    const auto shot = [&](const std::string& name) { return zulander->WaitForFile(dir_ / name, 120s); };
+    const bool ok = shot("at-3000.txt") && Xdotool({"key", key}) && shot("at-5000.txt") &&
+                    Xdotool({"key", key}) && shot("at-7000.txt");
+    kill(zulander->pid(), SIGTERM);
+    EXPECT_EQ(zulander->Wait(60s), 128 + SIGTERM);
+    ASSERT_TRUE(ok);
+
+    const Image before = ReadPng(dir_ / "at-3000.png");
+    const Image full = ReadPng(dir_ / "at-5000.png");
+    const Image after = ReadPng(dir_ / "at-7000.png");
+    EXPECT_EQ(full.width, kScreenW);
+    EXPECT_EQ(full.height, kScreenH);
+    ExpectWindowShowsFrame(full, ReadPng(dir_ / "at-5000-frame.png"));
+    ASSERT_EQ(ReadText(dir_ / "at-3000.txt"), ReadText(dir_ / "at-7000.txt"));
+    EXPECT_LT(before.width, kScreenW);
+    EXPECT_EQ(after.width, before.width);
+    EXPECT_EQ(after.height, before.height);
+    EXPECT_TRUE(after.rgb == before.rgb) << "the window's picture changed";
+    EXPECT_EQ(ReadText(dir_ / "config/zulander/window"), "width " + std::to_string(before.width) +
+                                                             "\nheight " + std::to_string(before.height) +
+                                                             "\nfullscreen 0\n");
+  }
+}
+
+// Without a sound card, ALSA's own complaints stay off the terminal: one line
+// says that the music is off. Muted, nothing is said: no device is looked for.
+TEST_F(XvfbTest, NoSoundCardIsOneLine) {
+  if (std::system("grep -q '[0-9]' /proc/asound/cards 2>/dev/null") == 0)
+    GTEST_SKIP() << "this machine has a sound card";
+  for (const bool mute : {false, true}) {
+    SCOPED_TRACE(mute ? "--mute" : "");
+    fs::remove(dir_ / "at-500.txt");
+    const auto zulander =
+        StartZulanderWith("0.5", mute ? std::vector<std::string>{"--mute"} : std::vector<std::string>{}, "alsa");
+    const bool shot = zulander->WaitForFile(dir_ / "at-500.txt", 120s);
+    kill(zulander->pid(), SIGTERM);
+    EXPECT_EQ(zulander->Wait(60s), 128 + SIGTERM);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(ReadText(dir_ / "stderr.txt"),
+              mute ? "" : "zulander: music is off: no audio device was found\n");
+  }
+}
+
+// The size a run ends with is the size of the next; so is full screen.
+TEST_F(XvfbTest, TheNextStartUsesTheRememberedWindow) {
+  const auto run = [this](std::vector<std::string> args) {
+    fs::remove(dir_ / "at-500.txt");
+    const auto zulander = StartZulanderWith("0.5", std::move(args), "none");
+    const bool shot = zulander->WaitForFile(dir_ / "at-500.txt", 120s);
+    kill(zulander->pid(), SIGTERM);
+    EXPECT_EQ(zulander->Wait(60s), 128 + SIGTERM);
+    return shot ? ReadPng(dir_ / "at-500.png") : Image{};
+  };
+  EXPECT_EQ(run({"--window", "800x600"}).width, 800);
+  const Image next = run({});
+  EXPECT_EQ(next.width, 800);
+  EXPECT_EQ(next.height, 600);
+  ExpectWindowShowsFrame(next, ReadPng(dir_ / "at-500-frame.png"));
+  EXPECT_EQ(run({"--fullscreen"}).width, kScreenW);
+  EXPECT_EQ(run({}).width, kScreenW);
 }
 
 // The 16 text colours as the text palette shows them at full brightness.

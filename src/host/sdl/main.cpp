@@ -2,19 +2,26 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "host/posix/host_files.h"
 #include "host/posix/host_signals.h"
 #include "host/printer/printer.h"
+#include "host/sdl/options.h"
 #include "host/sdl/sdl_backend.h"
+#include "host/sdl/window_state.h"
 #include "pc/clock.h"
 #include "pc/runtime.h"
 #include "shell/main_program.h"
 
 namespace {
 
-constexpr int kUsageExitCode = 2;
+constexpr int kScaleWidth = 720, kScaleHeight = 540;
 
 // The program's own file is the running executable itself: /proc/self/exe
 // opens it even when another file has been renamed over its path since.
@@ -24,12 +31,21 @@ std::string OwnPath(const char* argv0) {
   return argv0 ? argv0 : "";
 }
 
-void Usage(std::FILE* to) {
-  std::fprintf(to,
-               "usage: zulander [--printer DEST]\n"
-               "%s"
-               "                   without either, the default CUPS destination\n",
-               host::kPrinterHelp);
+// The command line's size and full screen win over the remembered ones.
+host::sdl::WindowState WindowToOpen(const host::sdl::Options& o,
+                                    const std::optional<host::sdl::WindowState>& remembered) {
+  host::sdl::WindowState w;
+  if (o.scale) {
+    w.width = kScaleWidth * o.scale;
+    w.height = kScaleHeight * o.scale;
+  } else if (o.window_w) {
+    w.width = o.window_w;
+    w.height = o.window_h;
+  } else if (remembered) {
+    w = *remembered;
+  }
+  w.fullscreen = w.fullscreen || o.fullscreen;
+  return w;
 }
 
 }  // namespace
@@ -38,31 +54,35 @@ int main(int argc, char** argv) {
   // Before anything opens a file: no file may become standard output.
   host::posix::OpenStandardDescriptors();
   host::posix::InstallStopSignals();
-  std::string printer;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      Usage(stdout);
-      return 0;
-    }
-    if (arg == "--printer" && i + 1 < argc) {
-      printer = argv[++i];
-    } else {
-      std::fprintf(stderr, "zulander: unknown option or missing value: %s\n", arg.c_str());
-      Usage(stderr);
-      return kUsageExitCode;
-    }
+
+  const std::vector<std::string_view> args(argv + (argc > 0), argv + argc);
+  const host::sdl::ParsedOptions parsed = host::sdl::ParseOptions(args);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "zulander: %s\n%s", parsed.error.c_str(), host::sdl::UsageText().c_str());
+    return host::sdl::kUsageExitCode;
+  }
+  const host::sdl::Options& options = parsed.options;
+  if (options.help) {
+    std::fputs(host::sdl::UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::puts("zulander " ZUL_VERSION);
+    return 0;
   }
 
   pc::Config config;
   config.program_path = OwnPath(argv[0]);
-  const std::unique_ptr<pc::PrinterSink> sink = host::OpenPrinter(printer, true);
+  const std::unique_ptr<pc::PrinterSink> sink = host::OpenPrinter(options.printer, true);
   config.printer = sink.get();
-  host::SdlBackend backend;
+  const std::string state_path =
+      host::sdl::WindowStatePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  host::SdlBackend backend(WindowToOpen(options, host::sdl::LoadWindowState(state_path)), options.mute);
   pc::Boot(config, backend);
   // A signal that came while SDL started is passed on here.
   host::posix::SetStopHandler(pc::RequestStop);
   const int code = pc::RunProgram(shell::Main);
   backend.Finish();
+  if (backend.HasDisplay()) host::sdl::SaveWindowState(state_path, backend.WindowStateNow());
   return code;
 }

@@ -13,10 +13,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/icon.h"
 #include "host/posix/host_signals.h"
+#include "host/sdl/bare_x11.h"
 #include "host/sdl/keymap.h"
-#include "pc/keyboard.h"
+#include "host/sdl/quiet_alsa.h"
 #include "pc/clock.h"
+#include "pc/keyboard.h"
 #include "pc/mouse.h"
 #include "pc/opl2.h"
 #include "pc/video.h"
@@ -30,6 +33,8 @@ constexpr int64_t kAheadNs = 200'000;
 // queue when it grows past the upper bound (the program was held up).
 constexpr int kAudioStartSamples = pc::kOplRateHz * 50 / 1000;
 constexpr int kAudioMaxSamples = pc::kOplRateHz * 300 / 1000;
+// No sound device is no error: the program runs on, silently.
+constexpr char kNoAudio[] = "zulander: music is off: no audio device was found\n";
 
 int64_t WallNs() {
   timespec ts;
@@ -122,15 +127,15 @@ std::vector<int64_t> ParseTimes(const char* text) {
 
 }  // namespace
 
-SdlBackend::SdlBackend() {
+SdlBackend::SdlBackend(const sdl::WindowState& window, bool mute) {
   // Our own handlers turn SIGINT and SIGTERM into the program's ordinary end.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (const char* dir = std::getenv("ZUL_SHOT_DIR"); dir && *dir) {
     shot_dir_ = dir;
     shot_times_ns_ = ParseTimes(std::getenv("ZUL_SHOT_TIMES"));
   }
-  OpenWindow();
-  if (window_) OpenAudio();
+  OpenWindow(window);
+  if (window_ && !mute) OpenAudio();
 }
 
 SdlBackend::~SdlBackend() {
@@ -142,7 +147,7 @@ SdlBackend::~SdlBackend() {
   SDL_Quit();
 }
 
-void SdlBackend::OpenWindow() {
+void SdlBackend::OpenWindow(const sdl::WindowState& window) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "zulander: no display: %s\n", SDL_GetError());
     return;
@@ -159,23 +164,31 @@ void SdlBackend::OpenWindow() {
   }
   // The window, its renderer and the sound start threads of their own.
   const posix::StopSignalsHeld held;
-  // 4:3 at the largest of 1440x1080, 960x720, 720x540 that fits the desktop.
-  int width = 720;
-  SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-    for (int w : {1440, 960})
-      if (w <= usable.w && w * 3 / 4 + 60 <= usable.h) {
-        width = w;
-        break;
-      }
+  windowed_w_ = window.width;
+  windowed_h_ = window.height;
+  if (windowed_w_ <= 0 || windowed_h_ <= 0) {
+    // 4:3 at the largest of 1440x1080, 960x720, 720x540 that fits the desktop.
+    windowed_w_ = 720;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+      for (int w : {1440, 960})
+        if (w <= usable.w && w * 3 / 4 + 60 <= usable.h) {
+          windowed_w_ = w;
+          break;
+        }
+    }
+    windowed_h_ = windowed_w_ * 3 / 4;
   }
-  window_ = SDL_CreateWindow("Zulander", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             width, width * 3 / 4,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  window_ = SDL_CreateWindow("Zulander magazine", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowed_w_,
+                             windowed_h_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
     std::fprintf(stderr, "zulander: no window: %s\n", SDL_GetError());
     return;
   }
+  SetIcon();
+  bare_x11_ = sdl::OnBareX11(window_);
+  // Opened as a window first, so that leaving full screen has a place to go.
+  if (window.fullscreen) ToggleFullScreen();
   // No vsync: the 70 Hz machine clock never comes from the monitor.
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
   if (renderer_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && DrawsOnTheCpu(renderer_)) {
@@ -196,9 +209,22 @@ void SdlBackend::OpenWindow() {
   SDL_RenderPresent(renderer_);
 }
 
+void SdlBackend::SetIcon() {
+  Frame icon = RenderIcon(64);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.rgb.data(), icon.width, icon.height, 24,
+                                                            icon.width * 3, SDL_PIXELFORMAT_RGB24);
+  if (!surface) return;
+  SDL_SetWindowIcon(window_, surface);
+  SDL_FreeSurface(surface);
+}
+
 void SdlBackend::OpenAudio() {
   const posix::StopSignalsHeld held;  // the audio thread never takes them
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no sound is no error
+  sdl::SilenceAlsaErrors();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    std::fputs(kNoAudio, stderr);
+    return;
+  }
   SDL_AudioSpec want{};
   want.freq = pc::kOplRateHz;
   want.format = AUDIO_S16SYS;
@@ -207,6 +233,7 @@ void SdlBackend::OpenAudio() {
   SDL_AudioSpec have{};
   // SDL converts to whatever the device plays.
   audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (!audio_) std::fputs(kNoAudio, stderr);
 }
 
 int64_t SdlBackend::Advance(int64_t t_ns) {
@@ -243,6 +270,8 @@ void SdlBackend::PumpEvents() {
       case SDL_KEYUP: OnKey(e.key); break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAllKeys();
+        // The first map may undo what full screen asked of a bare server.
+        if (bare_x11_ && IsFullScreen()) sdl::CoverDisplay(window_);
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
             e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           needs_present_ = true;
@@ -256,10 +285,11 @@ void SdlBackend::PumpEvents() {
 void SdlBackend::OnKey(const SDL_KeyboardEvent& key) {
   const SDL_Scancode code = key.keysym.scancode;
   const bool down = key.type == SDL_KEYDOWN;
-  if (down && (key.keysym.mod & KMOD_ALT) &&
-      (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER)) {
-    if (!key.repeat) ToggleFullScreen();
-    return;  // the machine sees Alt, not Enter
+  const bool alt_enter =
+      (key.keysym.mod & KMOD_ALT) && (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER);
+  if (alt_enter || code == SDL_SCANCODE_F11) {
+    if (down && !key.repeat) ToggleFullScreen();
+    return;  // the machine sees Alt, not Enter, and no F11
   }
   if (code < 0 || code >= SDL_NUM_SCANCODES) return;
   if (!down) {
@@ -297,10 +327,35 @@ void SdlBackend::ReleaseAllKeys() {
   }
 }
 
+bool SdlBackend::IsFullScreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
 void SdlBackend::ToggleFullScreen() {
-  const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  const bool full = IsFullScreen();
+  if (!full) {
+    SDL_GetWindowSize(window_, &windowed_w_, &windowed_h_);
+    SDL_GetWindowPosition(window_, &windowed_x_, &windowed_y_);
+  }
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (bare_x11_) {
+    // Nobody else resizes the window here, neither way.
+    if (full) {
+      SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
+      SDL_SetWindowPosition(window_, windowed_x_, windowed_y_);
+    } else {
+      sdl::CoverDisplay(window_);
+    }
+  }
   needs_present_ = true;
+}
+
+sdl::WindowState SdlBackend::WindowStateNow() const {
+  sdl::WindowState state{windowed_w_, windowed_h_, false};
+  if (!window_) return state;
+  state.fullscreen = IsFullScreen();
+  if (!state.fullscreen) SDL_GetWindowSize(window_, &state.width, &state.height);
+  return state;
 }
 
 void SdlBackend::PresentIfChanged(int64_t machine_ns, bool force) {
@@ -345,6 +400,8 @@ void SdlBackend::PresentIfChanged(int64_t machine_ns, bool force) {
 void SdlBackend::Draw() {
   int out_w = 0, out_h = 0;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);  // pixels, HiDPI too
+  // The whole window, even when a size change brought no event.
+  SDL_RenderSetViewport(renderer_, nullptr);
   const SDL_Rect dst = sdl::PictureRect(out_w, out_h);
   const int dst_w = dst.w, dst_h = dst.h;
   const int sx = std::max(1, (dst_w + texture_w_ - 1) / texture_w_);

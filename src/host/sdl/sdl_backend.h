@@ -11,13 +11,16 @@
 
 #include "host/capture.h"
 #include "host/sdl/mouse_input.h"
+#include "host/sdl/window_state.h"
 #include "pc/backend.h"
 
 namespace host {
 
 class SdlBackend final : public pc::Backend {
  public:
-  SdlBackend();
+  // `window`: the size to open at (0: the largest standard size that fits)
+  // and whether in full screen. `mute`: no audio device is opened.
+  SdlBackend(const sdl::WindowState& window, bool mute);
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
   ~SdlBackend() override;
@@ -31,8 +34,11 @@ class SdlBackend final : public pc::Backend {
   // The program has ended: shows its last screen and writes the final capture.
   void Finish();
 
+  // The windowed size (kept while in full screen) and the full-screen state.
+  sdl::WindowState WindowStateNow() const;
+
  private:
-  void OpenWindow();
+  void OpenWindow(const sdl::WindowState& window);
   void OpenAudio();
   void PumpEvents();
   void OnKey(const SDL_KeyboardEvent& key);
@@ -41,6 +47,8 @@ class SdlBackend final : public pc::Backend {
   void PresentIfChanged(int64_t machine_ns, bool force);
   void Draw();
   void Capture(const std::string& name);
+  void SetIcon();
+  bool IsFullScreen() const;
   void ToggleFullScreen();
 
   SDL_Window* window_ = nullptr;
@@ -49,6 +57,9 @@ class SdlBackend final : public pc::Backend {
   SDL_Texture* scaled_ = nullptr;   // the frame at an integer scale
   int texture_w_ = 0, texture_h_ = 0;
   int scaled_w_ = 0, scaled_h_ = 0;
+  int windowed_w_ = 0, windowed_h_ = 0;
+  bool bare_x11_ = false;  // an X server without a window manager
+  int windowed_x_ = SDL_WINDOWPOS_CENTERED, windowed_y_ = SDL_WINDOWPOS_CENTERED;
   SDL_AudioDeviceID audio_ = 0;
   bool audio_started_ = false;
 
