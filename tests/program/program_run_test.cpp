@@ -56,9 +56,9 @@ TEST(ProgramRun, StoppingTheMachineDuringTheGameRunsTheExitStepsAndDeletesTheFil
   fs::remove_all(base);
   fs::create_directories(base / "cwd");
   std::ofstream(base / "stop.zsim")
-      << "wait 2s\nkey 7\nwait 300ms\nkey Enter\nuntil \"ZULWORM\" 5s\nwait 10s\n";
+      << "wait 2s\nkey Enter\nuntil \"READERS' CORNER\" 15s\nwait 2s\nkey 7\nwait 300ms\nkey Enter\nuntil \"ZULWORM\" 5s\nwait 10s\n";
   const test::SimToolRun run =
-      test::RunSimTool("--max-time 6 --exe " + std::string(ZUL_BUILD_DIR) +
+      test::RunSimTool("--max-time 12 --exe " + std::string(ZUL_BUILD_DIR) +
                            "/data/content/region.bin --script " + (base / "stop.zsim").string(),
                        base / "out", base / "cwd");
   EXPECT_EQ(run.exit_code, 124) << run.output;
