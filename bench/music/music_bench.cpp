@@ -31,9 +31,7 @@ class SinkBackend : public pc::Backend {
   int64_t Advance(int64_t t_ns) override { return t_ns; }
   int64_t NextWakeNs() const override { return kForever; }
   bool WantsAudio() const override { return audio_; }
-  void QueueAudio(std::span<const int16_t> samples) override {
-    benchmark::DoNotOptimize(samples.data());
-  }
+  void QueueAudio(std::span<const int16_t> samples) override { benchmark::DoNotOptimize(samples.data()); }
 
  private:
   bool audio_;

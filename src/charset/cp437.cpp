@@ -23,11 +23,19 @@ std::optional<std::u32string> DecodeUtf8(std::string_view s) {
     auto b = static_cast<uint8_t>(s[i]);
     int extra;
     char32_t c;
-    if (b < 0x80) { extra = 0; c = b; }
-    else if ((b & 0xE0) == 0xC0) { extra = 1; c = b & 0x1F; }
-    else if ((b & 0xF0) == 0xE0) { extra = 2; c = b & 0x0F; }
-    else if ((b & 0xF8) == 0xF0) { extra = 3; c = b & 0x07; }
-    else return std::nullopt;
+    if (b < 0x80) {
+      extra = 0;
+      c = b;
+    } else if ((b & 0xE0) == 0xC0) {
+      extra = 1;
+      c = b & 0x1F;
+    } else if ((b & 0xF0) == 0xE0) {
+      extra = 2;
+      c = b & 0x0F;
+    } else if ((b & 0xF8) == 0xF0) {
+      extra = 3;
+      c = b & 0x07;
+    } else return std::nullopt;
     if (i + static_cast<size_t>(extra) >= s.size() && extra > 0) return std::nullopt;
     for (int k = 1; k <= extra; ++k) {
       auto n = static_cast<uint8_t>(s[i + k]);

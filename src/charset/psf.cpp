@@ -61,8 +61,17 @@ bool Font::Parse(const std::vector<uint8_t>& data) {
   while (i < data.size() && glyph < glyph_count) {
     if (psf2) {
       uint8_t b = data[i];
-      if (b == 0xFF) { ++glyph; ++i; in_sequence = false; continue; }
-      if (b == 0xFE) { in_sequence = true; ++i; continue; }
+      if (b == 0xFF) {
+        ++glyph;
+        ++i;
+        in_sequence = false;
+        continue;
+      }
+      if (b == 0xFE) {
+        in_sequence = true;
+        ++i;
+        continue;
+      }
       int len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
       char32_t c = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
       for (int k = 1; k < len && i + k < data.size(); ++k) c = (c << 6) | (data[i + k] & 0x3F);
@@ -72,8 +81,15 @@ bool Font::Parse(const std::vector<uint8_t>& data) {
       if (i + 1 >= data.size()) break;
       auto v = static_cast<uint16_t>(data[i] | data[i + 1] << 8);
       i += 2;
-      if (v == 0xFFFF) { ++glyph; in_sequence = false; continue; }
-      if (v == 0xFFFE) { in_sequence = true; continue; }
+      if (v == 0xFFFF) {
+        ++glyph;
+        in_sequence = false;
+        continue;
+      }
+      if (v == 0xFFFE) {
+        in_sequence = true;
+        continue;
+      }
       if (!in_sequence && !map.count(v)) map[v] = glyph;
     }
   }

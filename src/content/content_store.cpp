@@ -5,11 +5,11 @@
 
 #include <string_view>
 
-#include "pc/runtime.h"
 #include "content/content_checksum.h"
 #include "content/content_key.h"
 #include "content/content_tables.h"
 #include "content/menu_state.h"
+#include "pc/runtime.h"
 
 namespace shell {
 namespace {

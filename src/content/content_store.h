@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "pc/dos.h"
 #include "content/content_tables.h"
+#include "pc/dos.h"
 
 namespace shell {
 
@@ -14,7 +14,7 @@ constexpr int32_t kClosingPictureBytes = 64000 + 768;
 
 struct ContentState {
   pc::dos::Handle ContentFile = 0;
-  int64_t ContentBase = 0;   // a program file may be 2 GiB or more
+  int64_t ContentBase = 0;  // a program file may be 2 GiB or more
 };
 inline ContentState content;
 

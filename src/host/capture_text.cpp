@@ -39,7 +39,8 @@ std::string VisibleText() {
   std::string text;
   for (int row = 1; row <= TextScreen::kRows; ++row) {
     std::string line;
-    for (int col = 1; col <= TextScreen::kColumns; ++col) line += Cp437ToUtf8(cells[TextScreen::CellOffset(col, row)]);
+    for (int col = 1; col <= TextScreen::kColumns; ++col)
+      line += Cp437ToUtf8(cells[TextScreen::CellOffset(col, row)]);
     line.erase(line.find_last_not_of(' ') + 1);
     text += line;
     text += '\n';

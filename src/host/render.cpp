@@ -19,8 +19,7 @@ constexpr int kGraphicsWidth = 320;
 constexpr int kGraphicsHeight = 200;
 
 // The attribute controller's palette registers in text mode.
-constexpr uint8_t kAttributeToDac[16] = {0,  1,  2,  3,  4,  5,  20, 7,
-                                         56, 57, 58, 59, 60, 61, 62, 63};
+constexpr uint8_t kAttributeToDac[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 
 struct Rgb {
   uint8_t r, g, b;
@@ -90,8 +89,7 @@ void RenderText(Frame& frame, int64_t frame_number) {
   if (pc::mouse::PointerVisible()) {
     const int col = pc::mouse::PointerX() / 8;
     const int row = pc::mouse::PointerY() / 8;
-    if (col < kColumns && row < 25)
-      pointer_cell = (start + row * kColumns + col) & (kTextCells - 1);
+    if (col < kColumns && row < 25) pointer_cell = (start + row * kColumns + col) & (kTextCells - 1);
   }
 
   uint8_t* out = frame.rgb.data();
@@ -149,10 +147,8 @@ void RenderFrameInto(Frame& frame, int64_t frame_number) {
   frame.height = graphics ? kGraphicsHeight : kTextHeight;
   frame.rgb.resize(static_cast<size_t>(frame.width) * frame.height * 3);
   if (frame_number < 0) frame_number = 0;
-  if (graphics)
-    RenderGraphics(frame);
-  else
-    RenderText(frame, frame_number);
+  if (graphics) RenderGraphics(frame);
+  else RenderText(frame, frame_number);
 }
 
 Frame RenderFrame(int64_t frame_number) {

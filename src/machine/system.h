@@ -7,8 +7,8 @@
 namespace machine {
 
 struct State {
-  uint8_t* ScreenBuffer = nullptr;   // 65,536 bytes from DOS
-  uint16_t TickCount = 0;            // 50 Hz, frozen while Paused
+  uint8_t* ScreenBuffer = nullptr;  // 65,536 bytes from DOS
+  uint16_t TickCount = 0;           // 50 Hz, frozen while Paused
   uint8_t Paused = 0;
   uint8_t HeldHome = 0, HeldUp = 0, HeldPgUp = 0;
   uint8_t HeldEnd = 0, HeldDown = 0, HeldPgDn = 0;

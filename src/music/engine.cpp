@@ -2,17 +2,16 @@
 // Bodies are trusted as the built-in ones deserve, except that nothing is
 // ever read outside the body: bytes past its end read as zero, and a walk
 // that would leave it stops.
+#include "music/engine.h"
+
 #include <cstddef>
 
-#include "music/engine.h"
 #include "pc/ports.h"
 
 namespace music {
 namespace {
 
-uint8_t BodyByte(uint32_t pos) {
-  return pos < state.Body.size() ? state.Body[pos] : 0;
-}
+uint8_t BodyByte(uint32_t pos) { return pos < state.Body.size() ? state.Body[pos] : 0; }
 
 bool InBody(uint32_t pos) { return pos < state.Body.size(); }
 
@@ -21,9 +20,7 @@ int32_t PatternPosition(uint8_t p) {
   if (p >= 32) return kNoLine;
   const uint32_t at = state.PatternTableStart + 2u * p;
   const uint32_t word = BodyByte(at) | (BodyByte(at + 1) << 8);
-  if (word < PublishedHeaderLength || !InBody(word - PublishedHeaderLength)) {
-    return kNoLine;
-  }
+  if (word < PublishedHeaderLength || !InBody(word - PublishedHeaderLength)) { return kNoLine; }
   return static_cast<int32_t>(word - PublishedHeaderLength);
 }
 
@@ -75,9 +72,7 @@ void LoadInstrument(int ch, int i) {
   OplWrite(static_cast<uint8_t>(0xC0 + ch), r[8]);
 }
 
-uint8_t VolumeSlideFor(uint8_t p) {
-  return p < 50 ? p : static_cast<uint8_t>(-(p - 50));
-}
+uint8_t VolumeSlideFor(uint8_t p) { return p < 50 ? p : static_cast<uint8_t>(-(p - 50)); }
 
 // Plays one channel entry; returns the line a pattern break asks for, or -1.
 int PlayChannelEntry(uint8_t channel, uint8_t n, uint8_t ie, uint8_t p) {
@@ -225,9 +220,7 @@ void NextOrder() {
 void UpdateEffects() {
   for (int ch = 0; ch < 9; ++ch) {
     ChannelState& c = state.Channels[ch];
-    if (c.PitchSlide != 0) {
-      WritePitch(ch, static_cast<uint16_t>(PitchValue(ch) + c.PitchSlide));
-    }
+    if (c.PitchSlide != 0) { WritePitch(ch, static_cast<uint16_t>(PitchValue(ch) + c.PitchSlide)); }
     if (c.VolumeSlide != 0) {
       int v = 63 - (c.CarLevel & 0x3F) - c.VolumeSlide;
       v = v < 0 ? 0 : v > 63 ? 63 : v;
@@ -298,8 +291,7 @@ uint8_t StartTune(std::span<const uint8_t> body) {
   state.Speed = flags & 0x1F;
   state.TickEveryInterrupt = (flags & 0x40) == 0;
   if (flags & 0x80) {
-    while (InBody(pos) && BodyByte(pos++) != 0) {
-    }
+    while (InBody(pos) && BodyByte(pos++) != 0) {}
   }
   for (;;) {
     const uint8_t n = BodyByte(pos++);

@@ -12,8 +12,7 @@
 namespace music {
 
 constexpr uint16_t OplPort = 0x388;
-constexpr std::array<uint8_t, 9> OperatorOffsets = {0x00, 0x01, 0x02, 0x08, 0x09,
-                                                    0x0A, 0x10, 0x11, 0x12};
+constexpr std::array<uint8_t, 9> OperatorOffsets = {0x00, 0x01, 0x02, 0x08, 0x09, 0x0A, 0x10, 0x11, 0x12};
 // F-numbers of notes 1-12 (C sharp up to the C above); 0 is not a note.
 constexpr std::array<uint16_t, 13> FNumberTable = {0,   363, 385, 408, 432, 458, 485,
                                                    514, 544, 577, 611, 647, 686};

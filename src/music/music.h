@@ -6,8 +6,8 @@
 
 namespace music {
 
-void InstallMusicTimer();   // registers MusicExit; hooks interrupt 08h
+void InstallMusicTimer();  // registers MusicExit; hooks interrupt 08h
 void MusicExit();
-void PlayTune(uint8_t n);   // 0-10, or 255 for CurrentTune
+void PlayTune(uint8_t n);  // 0-10, or 255 for CurrentTune
 
 }  // namespace music

@@ -80,8 +80,7 @@ void SetMasterVolume(uint8_t v) {
 void FadeMusicTo(uint8_t target, uint8_t ticks) {
   if (state.Playing && ticks != 0 && state.MasterVolume != target && target <= 64) {
     state.MusicFadeFraction = 0;
-    state.MusicFadeStep =
-        static_cast<int16_t>((static_cast<int>(state.MasterVolume) - target) * 256 / ticks);
+    state.MusicFadeStep = static_cast<int16_t>((static_cast<int>(state.MasterVolume) - target) * 256 / ticks);
     state.MusicFadeTarget = target;
   } else {
     StopMusic();

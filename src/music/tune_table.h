@@ -10,8 +10,8 @@ constexpr int kTuneCount = 11;
 
 struct TuneRow {
   const uint8_t* Body;
-  uint32_t BodySize;       // bytes the body occupies; the engine never reads past it
-  uint8_t TuneTitle[30];   // length byte, then up to 29 characters (code page 437)
+  uint32_t BodySize;      // bytes the body occupies; the engine never reads past it
+  uint8_t TuneTitle[30];  // length byte, then up to 29 characters (code page 437)
 };
 
 extern const TuneRow TuneTable[kTuneCount];

@@ -32,12 +32,12 @@ Config booted_config;
 struct ClockState {
   Backend* backend = nullptr;
   int64_t now_ns = 0;
-  int64_t advancing_to_ns = 0;   // where the clock is going while the back end runs
+  int64_t advancing_to_ns = 0;  // where the clock is going while the back end runs
   InterruptHandler vectors[256] = {};
   bool interrupts_enabled = true;
   bool in_interrupt = false;
   uint64_t timer_interrupts = 0;
-  uint32_t bios_timer_ticks = 0;   // 0040h:006Ch
+  uint32_t bios_timer_ticks = 0;  // 0040h:006Ch
   std::deque<Input> input;
 };
 ClockState clock;
@@ -55,8 +55,7 @@ int64_t NextInterruptNs() {
 void DeliverDue() {
   while (NextInterruptNs() <= clock.now_ns) {
     clock.in_interrupt = true;
-    const bool tick = clock.input.empty() ||
-                      devices::PitNextTickNs() <= clock.input.front().time_ns;
+    const bool tick = clock.input.empty() || devices::PitNextTickNs() <= clock.input.front().time_ns;
     if (tick) {
       Opl2RunUntil(devices::PitNextTickNs());
       devices::PitTickDelivered();

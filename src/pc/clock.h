@@ -15,18 +15,18 @@ struct Config {
   // knows the function, BL the active display's code (08h VGA colour).
   uint8_t display_al = 0x1A;
   uint8_t display_bl = 0x08;
-  bool mouse = true;              // a mouse driver answers int 33h
-  bool opl = true;                // an OPL2 answers at 388h/389h
-  int cpu = 386;                  // processor class: 86, 286 or 386
-  int dos_memory_kb = 560;        // free conventional memory
-  std::string program_path;       // the program's own file
+  bool mouse = true;               // a mouse driver answers int 33h
+  bool opl = true;                 // an OPL2 answers at 388h/389h
+  int cpu = 386;                   // processor class: 86, 286 or 386
+  int dos_memory_kb = 560;         // free conventional memory
+  std::string program_path;        // the program's own file
   PrinterSink* printer = nullptr;  // behind LPT1, the host's; none: every write fails
-  int64_t disk_free_bytes = -1;   // writes past this many bytes fail; -1: the host's
-  bool read_only_dir = false;     // no file is created, renamed or deleted in the current directory
+  int64_t disk_free_bytes = -1;    // writes past this many bytes fail; -1: the host's
+  bool read_only_dir = false;      // no file is created, renamed or deleted in the current directory
 };
 
 // Machine time: nanoseconds since Boot.
-constexpr int64_t kScanLineNs = 31778;               // one pixel line in 80x25
+constexpr int64_t kScanLineNs = 31778;  // one pixel line in 80x25
 constexpr int64_t kLinesPerFrame = 449;
 constexpr int64_t kFrameNs = kScanLineNs * kLinesPerFrame;  // 70.086 Hz
 constexpr int64_t kPitClockHz = 1193182;

@@ -36,7 +36,7 @@ struct KeyInput {
   uint8_t code;
   uint8_t ascii;
 };
-void KeyboardDeliver(const KeyInput& input);  // IRQ 1 through vector 09h
+void KeyboardDeliver(const KeyInput& input);   // IRQ 1 through vector 09h
 void MouseDeliver(const mouse::Event& event);  // the driver's event handler
 void BiosKeyboardHandler();
 void BiosTimerHandler();

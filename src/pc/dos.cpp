@@ -11,15 +11,15 @@
 #include <memory>
 
 #include "host/posix/host_files.h"
-#include "pc/devices.h"
 #include "pc/clock.h"
+#include "pc/devices.h"
 
 namespace pc::dos {
 namespace {
 
 namespace files = host::posix;
 
-constexpr Handle kFirstHandle = 5;     // 0-4 are the standard devices
+constexpr Handle kFirstHandle = 5;      // 0-4 are the standard devices
 constexpr Handle kStandardHandles = 3;  // input, output, error: the host's 0-2
 constexpr int kNoHandle = -1;           // Descriptor of a handle that is not open
 constexpr int kPrinter = -2;            // a handle on LPT1 rather than a host file
@@ -27,7 +27,7 @@ constexpr int kPrinter = -2;            // a handle on LPT1 rather than a host f
 constexpr uint16_t kFileInfo = 0x0002;
 
 struct DosState {
-  std::map<Handle, int> files;      // DOS handle -> host descriptor
+  std::map<Handle, int> files;  // DOS handle -> host descriptor
   uint16_t last_error = 0;
   std::unique_ptr<uint8_t[]> pool;
   uint32_t pool_paragraphs = 0;
@@ -41,7 +41,12 @@ uint16_t ErrorOf(int host_errno) {
   switch (host_errno) {
     case ENOENT: return kFileNotFound;
     case ENOTDIR: return kPathNotFound;
-    case EACCES: case EPERM: case EROFS: case ELOOP: case EISDIR: case ETXTBSY: return kAccessDenied;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ELOOP:
+    case EISDIR:
+    case ETXTBSY: return kAccessDenied;
     default: return kReadFault;
   }
 }
@@ -164,7 +169,8 @@ std::optional<uint16_t> Write(Handle h, const void* buffer, uint16_t count) {
   Spend(devices::kServiceCostNs);
   const int fd = Descriptor(h);
   if (fd == kPrinter) {
-    if (!devices::PrinterWrite({static_cast<const uint8_t*>(buffer), count})) return Fail<uint16_t>(kWriteFault);
+    if (!devices::PrinterWrite({static_cast<const uint8_t*>(buffer), count}))
+      return Fail<uint16_t>(kWriteFault);
     dos.last_error = 0;
     return count;
   }

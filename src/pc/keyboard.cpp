@@ -18,7 +18,7 @@ struct KeyboardState {
   uint8_t head = 0;
   uint8_t tail = 0;
   bool e0_prefix = false;
-  int e1_bytes_left = 0;   // the Pause key's sequence still to swallow
+  int e1_bytes_left = 0;  // the Pause key's sequence still to swallow
   bool ctrl = false;
   bool paused = false;
   bool ctrl_break = false;

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "pc/devices.h"
 #include "pc/clock.h"
+#include "pc/devices.h"
 
 namespace pc::mouse {
 namespace {
@@ -18,8 +18,8 @@ struct DriverState {
   int y = 100;
   int16_t mickeys_x = 0;
   int16_t mickeys_y = 0;
-  int fraction_y = 0;         // 16 mickeys move 8 units vertically
-  int show_count = -1;        // the pointer shows while this is 0
+  int fraction_y = 0;   // 16 mickeys move 8 units vertically
+  int show_count = -1;  // the pointer shows while this is 0
   uint16_t buttons = 0;
   PressData presses[2] = {};
   EventHandler handler = nullptr;
@@ -30,8 +30,8 @@ DriverState driver;
 bool Present() { return CurrentConfig().mouse; }
 
 void Raise(uint16_t mask) {
-  devices::QueueMouse({mask, driver.buttons, static_cast<uint16_t>(driver.x),
-                       static_cast<uint16_t>(driver.y), driver.mickeys_x, driver.mickeys_y});
+  devices::QueueMouse({mask, driver.buttons, static_cast<uint16_t>(driver.x), static_cast<uint16_t>(driver.y),
+                       driver.mickeys_x, driver.mickeys_y});
 }
 
 void Moved(int x, int y, int dx_mickeys, int dy_mickeys) {

@@ -42,6 +42,6 @@ uint16_t PointerY();
 void HostMove(int dx_mickeys, int dy_mickeys);
 void HostMoveTo(uint16_t x, uint16_t y);
 void HostPlace(int x, int y, int dx_mickeys, int dy_mickeys);
-void HostButton(int button, bool down);    // 0 left, 1 right
+void HostButton(int button, bool down);  // 0 left, 1 right
 
 }  // namespace pc::mouse

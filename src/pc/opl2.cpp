@@ -47,7 +47,7 @@ struct Chip {
   Opl2WriteObserver observer = nullptr;
   bool keep_writes = false;
   std::vector<Opl2Write> writes;
-  bool present = true;  // a chip answers at 388h/389h
+  bool present = true;         // a chip answers at 388h/389h
   bool synth_in_step = false;  // the emulator has every register write so far
 };
 Chip chip;
@@ -64,10 +64,7 @@ std::unique_ptr<Copl> MakeSynth(OplEmulator e) {
 }
 
 void UpdateTimer(OplTimer& t, uint8_t count, int64_t step_ns, int64_t now_ns) {
-  if (t.running && !t.masked && !t.flag &&
-      now_ns - t.start_ns >= (256 - count) * step_ns) {
-    t.flag = true;
-  }
+  if (t.running && !t.masked && !t.flag && now_ns - t.start_ns >= (256 - count) * step_ns) { t.flag = true; }
 }
 
 uint8_t Status() {
@@ -109,7 +106,8 @@ void WriteTimerControl(uint8_t value) {
 
 void WriteRegister(uint8_t reg, uint8_t value) {
   const int64_t now = NowNs();
-  chip.last_write_ns = now > chip.last_write_ns + kWriteSpacingNs ? now : chip.last_write_ns + kWriteSpacingNs;
+  chip.last_write_ns =
+      now > chip.last_write_ns + kWriteSpacingNs ? now : chip.last_write_ns + kWriteSpacingNs;
   Opl2RunUntil(chip.last_write_ns);
   if (chip.observer) chip.observer(TimerInterruptCount(), reg, value);
   if (chip.keep_writes) chip.writes.push_back({TimerInterruptCount(), reg, value});
@@ -157,9 +155,7 @@ void Opl2WritePort(uint16_t port, uint8_t value) {
   }
 }
 
-uint8_t Opl2ReadPort(uint16_t port) {
-  return port == 0x388 && chip.present ? Status() : 0xFF;
-}
+uint8_t Opl2ReadPort(uint16_t port) { return port == 0x388 && chip.present ? Status() : 0xFF; }
 
 void Opl2RunUntil(int64_t t_ns) {
   const int64_t target = t_ns / 1000 * kOplRateHz / 1'000'000;

@@ -1,7 +1,7 @@
 // The programmable interval timer, channel 0: IRQ 0 every divisor clocks of
 // its 1,193,182 Hz input.
-#include "pc/devices.h"
 #include "pc/clock.h"
+#include "pc/devices.h"
 
 namespace pc::devices {
 namespace {

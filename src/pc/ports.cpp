@@ -1,8 +1,8 @@
 // Port decoding: each port goes to the device that answers it.
 #include "pc/ports.h"
 
-#include "pc/devices.h"
 #include "pc/clock.h"
+#include "pc/devices.h"
 #include "pc/opl2.h"
 #include "pc/video.h"
 
@@ -15,13 +15,9 @@ void OutByte(uint16_t port, uint8_t value) {
     case 0x20:  // end of interrupt: nothing waits for it here
       break;
     case 0x40:
-    case 0x43:
-      devices::PitWrite(port, value, NowNs());
-      break;
+    case 0x43: devices::PitWrite(port, value, NowNs()); break;
     case 0x388:
-    case 0x389:
-      Opl2WritePort(port, value);
-      break;
+    case 0x389: Opl2WritePort(port, value); break;
     case 0x3C8:
       video.dac_write_index = value;
       video.dac_component = 0;
@@ -33,26 +29,20 @@ void OutByte(uint16_t port, uint8_t value) {
         ++video.dac_write_index;
       }
       break;
-    case 0x3D4:
-      video.crtc_index = value;
-      break;
+    case 0x3D4: video.crtc_index = value; break;
     case 0x3D5:
       if (video.crtc_index < video.crtc.size()) video.crtc[video.crtc_index] = value;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
 uint8_t InByte(uint16_t port) {
   switch (port) {
-    case 0x60:
-      return devices::KeyboardPort60();  // read by the keyboard handlers, in no time
+    case 0x60: return devices::KeyboardPort60();  // read by the keyboard handlers, in no time
     case 0x388:
-    case 0x389:
-      return Opl2ReadPort(port);  // the chip's status reads cost no real time
-    default:
-      break;
+    case 0x389: return Opl2ReadPort(port);  // the chip's status reads cost no real time
+    default: break;
   }
   Spend(devices::kPortCostNs);
   if (port == 0x3DA) return devices::VgaInputStatus(NowNs());

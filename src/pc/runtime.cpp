@@ -6,15 +6,15 @@
 #include <string>
 
 #include "host/posix/host_output.h"
+#include "pc/clock.h"
 #include "pc/devices.h"
 #include "pc/keyboard.h"
-#include "pc/clock.h"
 #include "pc/video.h"
 
 namespace pc {
 namespace {
 
-constexpr int kSoftwareError = 70;     // an exception nobody expected
+constexpr int kSoftwareError = 70;  // an exception nobody expected
 constexpr int kBreakExitCode = 255;
 
 struct HaltSignal {
@@ -24,7 +24,7 @@ struct HaltSignal {
 struct RuntimeState {
   ExitStep exit_step = nullptr;
   bool exiting = false;
-  uint8_t pending_scan = 0;     // second half of an extended key
+  uint8_t pending_scan = 0;  // second half of an extended key
   bool break_check = true;
   uint8_t text_attribute = 0x07;
 };
@@ -80,9 +80,7 @@ int RunProgram(void (*program)()) {
   int exit_code = 0;
   try {
     program();
-  } catch (const HaltSignal& halt) {
-    exit_code = halt.exit_code;
-  } catch (const std::exception& e) {
+  } catch (const HaltSignal& halt) { exit_code = halt.exit_code; } catch (const std::exception& e) {
     host::posix::WriteStandardError(std::string("zulander: ") + e.what() + "\n");
     exit_code = kSoftwareError;
   }
@@ -91,9 +89,7 @@ int RunProgram(void (*program)()) {
     runtime.exit_step = nullptr;
     try {
       step();
-    } catch (const HaltSignal& halt) {
-      exit_code = halt.exit_code;
-    }
+    } catch (const HaltSignal& halt) { exit_code = halt.exit_code; }
   }
   return exit_code;
 }

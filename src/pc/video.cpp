@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "pc/backend.h"
-#include "pc/devices.h"
 #include "pc/clock.h"
+#include "pc/devices.h"
 
 namespace pc {
 namespace {

@@ -8,19 +8,19 @@
 namespace pc {
 
 struct VideoState {
-  uint8_t mode = 0x03;                      // BIOS data area 0040h:0049h
-  std::array<uint8_t, 32768> text{};        // B800h
-  std::array<uint8_t, 65536> graphics{};    // A000h
-  std::array<uint8_t, 768> dac{};           // 256 x RGB, 6 bits each
+  uint8_t mode = 0x03;                    // BIOS data area 0040h:0049h
+  std::array<uint8_t, 32768> text{};      // B800h
+  std::array<uint8_t, 65536> graphics{};  // A000h
+  std::array<uint8_t, 768> dac{};         // 256 x RGB, 6 bits each
   uint8_t dac_write_index = 0;
   uint8_t dac_component = 0;
   uint8_t crtc_index = 0;
-  std::array<uint8_t, 0x19> crtc{};         // 08h row scan, 0Ch/0Dh start
-  std::array<uint8_t, 256 * 16> font{};     // glyph g, line l at g*16+l
-  uint8_t cursor_row = 0;                   // BIOS cursor, page 0
+  std::array<uint8_t, 0x19> crtc{};      // 08h row scan, 0Ch/0Dh start
+  std::array<uint8_t, 256 * 16> font{};  // glyph g, line l at g*16+l
+  uint8_t cursor_row = 0;                // BIOS cursor, page 0
   uint8_t cursor_col = 0;
-  uint8_t cursor_start = 13;                // shape: first and last line;
-  uint8_t cursor_end = 14;                  // bit 5 of start hides it
+  uint8_t cursor_start = 13;  // shape: first and last line;
+  uint8_t cursor_end = 14;    // bit 5 of start hides it
 };
 
 VideoState& Video();
@@ -31,22 +31,22 @@ uint8_t CrtcRowScan();
 bool CursorVisible();
 
 // int 10h
-void SetVideoMode(uint8_t mode);                    // AH=00h: 03h or 13h
-void SetCursorShape(uint8_t start, uint8_t end);    // AH=01h (CH, CL)
-void SetCursorPosition(uint8_t row, uint8_t col);   // AH=02h
+void SetVideoMode(uint8_t mode);                   // AH=00h: 03h or 13h
+void SetCursorShape(uint8_t start, uint8_t end);   // AH=01h (CH, CL)
+void SetCursorPosition(uint8_t row, uint8_t col);  // AH=02h
 struct CursorPlace {
   uint8_t row;
   uint8_t col;
 };
-CursorPlace ReadCursorPosition();                   // AH=03h
+CursorPlace ReadCursorPosition();  // AH=03h
 void LoadUserFont(const uint8_t* table, uint16_t count, uint16_t first,
-                  uint8_t bytes_per_glyph);          // AX=1110h, block 0
+                  uint8_t bytes_per_glyph);  // AX=1110h, block 0
 struct DisplayCombination {
   uint8_t al;  // 1Ah when the function is supported
   uint8_t bl;  // active display code: 07h/08h VGA mono/colour
 };
-DisplayCombination ReadDisplayCombination();        // AX=1A00h
-uint8_t BiosVideoMode();                            // byte at 0040h:0049h
+DisplayCombination ReadDisplayCombination();  // AX=1A00h
+uint8_t BiosVideoMode();                      // byte at 0040h:0049h
 
 uint8_t* TextMemory();      // B800h, 32 KB
 uint8_t* GraphicsMemory();  // A000h, 64 KB

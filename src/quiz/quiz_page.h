@@ -20,7 +20,7 @@ struct QuizLayoutTable {
   uint8_t PageRows;
   uint8_t MarkColumn[kMarkPositions + 1];
   uint8_t MarkRow[kMarkPositions + 1];
-  uint16_t CorrectChoice[kQuestionCount + 1];   // 1..4, 1 = A
+  uint16_t CorrectChoice[kQuestionCount + 1];  // 1..4, 1 = A
   uint16_t QuestionRow[kQuestionCount + 1];
   uint16_t QuestionHeight[kQuestionCount + 1];
 };

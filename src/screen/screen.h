@@ -11,9 +11,9 @@ using Palette = std::array<uint8_t, 768>;
 
 struct State {
   Palette CurrentPalette{};
-  uint8_t FadeLevel = 0;   // 2..64, shared with the timer tick
-  int8_t FadeStep = 0;     // +2, -2, -1 or 0, shared with the timer tick
-  uint8_t TextAttr = 0x07; // attribute of text written at the cursor
+  uint8_t FadeLevel = 0;    // 2..64, shared with the timer tick
+  int8_t FadeStep = 0;      // +2, -2, -1 or 0, shared with the timer tick
+  uint8_t TextAttr = 0x07;  // attribute of text written at the cursor
 };
 inline State state;
 

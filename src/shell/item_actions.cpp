@@ -72,16 +72,15 @@ void DoItemAction() {
       viewer::ViewArticle(buffer, 2 * n, nullptr);
       break;
     }
-    case 4: case 5: case 6: case 7:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
       ReadItemBlock(record, k);
       viewer::ViewArticle(buffer, size, DayTable[kind - kKindFirstSection]);
       break;
-    case kKindBack:
-      menu.MenuKey = 27;
-      break;
-    case kKindSearch:
-      SearchAllSections();
-      break;
+    case kKindBack: menu.MenuKey = 27; break;
+    case kKindSearch: SearchAllSections(); break;
     case kKindArticleAndLogo:
       ReadItemBlock(record, k);
       viewer::ViewArticle(buffer, size, nullptr);
@@ -91,12 +90,8 @@ void DoItemAction() {
       ReadItemBlock(record, k);
       RunEmbeddedProgram(size);
       break;
-    case kKindBallot:
-      RunDialog(ballot::RunBallot);
-      break;
-    case kKindQuiz:
-      RunDialog(quiz::RunQuiz);
-      break;
+    case kKindBallot: RunDialog(ballot::RunBallot); break;
+    case kKindQuiz: RunDialog(quiz::RunQuiz); break;
     default:
       // Kinds from 14 on do nothing.
       break;

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "content/content_store.h"
 #include "machine/system.h"
 #include "pc/runtime.h"
 #include "pc/scan_codes.h"
 #include "screen/mouse.h"
 #include "screen/screen.h"
 #include "screen/text_screen.h"
-#include "content/content_store.h"
 #include "shell/item_actions.h"
 
 namespace shell {
@@ -61,7 +61,7 @@ void DrawMenu(const MenuRecord& record) {
     screen::BlackPalette();
     screen::FillCells(screen::VideoMemory(), TextScreen::kCells, 0);
   }
-  const int32_t block_size = record.BlockSize[0];   // the record is packed
+  const int32_t block_size = record.BlockSize[0];  // the record is packed
   const uint16_t size = uint16_t(std::clamp<int32_t>(block_size, 0, TextScreen::kBytes));
   ReadBlock(record.BlockOffset[0], size, machine::state.ScreenBuffer);
   std::memcpy(screen::VideoMemory(), machine::state.ScreenBuffer, size);
@@ -165,8 +165,8 @@ void PaintBar(int x, int row, int count, uint8_t attribute) {
 void MenuHitTest() {
   menu.MenuKey = 0;
   menu.MenuScan = 0;
-  const uint16_t item = ItemAtPress(MenuTable[menu.CurrentMenu], screen::mouse.LeftPressX,
-                                    screen::mouse.LeftPressY);
+  const uint16_t item =
+      ItemAtPress(MenuTable[menu.CurrentMenu], screen::mouse.LeftPressX, screen::mouse.LeftPressY);
   if (item != 0) {
     menu.NextItem = item;
     menu.MenuKey = 13;
@@ -192,9 +192,7 @@ void RunMenus() {
     } while (menu.MenuKey != 13 && menu.MenuKey != 27);
 
     const uint8_t kind = record.ItemKind[menu.CurrentItem - 1];
-    if (menu.MenuKey == 27 || (menu.MenuKey == 13 && kind != kKindSearch)) {
-      screen::FadeOutAndWait();
-    }
+    if (menu.MenuKey == 27 || (menu.MenuKey == 13 && kind != kKindSearch)) { screen::FadeOutAndWait(); }
     if (menu.MenuKey == 13) DoItemAction();
 
     if (menu.MenuKey == 27) {

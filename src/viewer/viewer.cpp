@@ -18,7 +18,7 @@ namespace viewer {
 
 namespace {
 
-constexpr int32_t kPageScanLines = kScreenLines * 16;   // one screen of pixel lines
+constexpr int32_t kPageScanLines = kScreenLines * 16;  // one screen of pixel lines
 
 bool HeldWhole() { return state.Size <= kHeldWholeBytes; }
 
@@ -242,8 +242,7 @@ void StartView(uint8_t* buffer, int32_t size, const shell::DayEntry* days) {
 
 void ViewArticle(uint8_t* buffer, int32_t size, const shell::DayEntry* days) {
   StartView(buffer, size, days);
-  while (MainPass()) {
-  }
+  while (MainPass()) {}
 }
 
 }  // namespace viewer

@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <string_view>
 
-#include "screen/text_screen.h"
 #include "content/content_tables.h"
+#include "screen/text_screen.h"
 
 namespace viewer {
 
-constexpr int kLineCells = screen::TextScreen::kColumns;   // an article line is a screen row
+constexpr int kLineCells = screen::TextScreen::kColumns;  // an article line is a screen row
 constexpr int kLineBytes = screen::TextScreen::kRowBytes;
-constexpr int kHalfLines = 100;          // one window half
+constexpr int kHalfLines = 100;  // one window half
 constexpr int kHalfBytes = kHalfLines * kLineBytes;
 constexpr int kWindowRows = 2 * kHalfLines;
 constexpr int32_t kHeldWholeBytes = 64000;
@@ -25,17 +25,17 @@ constexpr std::string_view kStatusPlain =
 static_assert(kStatusWithSearch.size() == 78 && kStatusPlain.size() == 78);
 
 struct State {
-  int32_t WindowTop = 0;    // article line held in window row 0
-  int32_t ViewCell = 0;     // 80 x the article line at the top of the screen
-  uint8_t RowScan = 0;      // pixel line of that article line at the top
-  int32_t BottomCell = 0;   // last ViewCell the view scrolls down to
-  uint8_t KeyChar = 0;      // last input seen by ShowView
+  int32_t WindowTop = 0;   // article line held in window row 0
+  int32_t ViewCell = 0;    // 80 x the article line at the top of the screen
+  uint8_t RowScan = 0;     // pixel line of that article line at the top
+  int32_t BottomCell = 0;  // last ViewCell the view scrolls down to
+  uint8_t KeyChar = 0;     // last input seen by ShowView
   uint8_t KeyScan = 0;
   // The article shown.
   uint8_t* Buffer = nullptr;
   int32_t Size = 0;
   int32_t Lines = 0;
-  const shell::DayEntry* Days = nullptr;   // 8 entries, or none
+  const shell::DayEntry* Days = nullptr;  // 8 entries, or none
 };
 inline State state;
 

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "ballot/ballot_page.h"
-#include "quiz/quiz_page.h"
-#include "shell/logo_page.h"
 #include "content/content_store.h"
 #include "content/content_tables.h"
 #include "content/menu_state.h"
 #include "pc/runtime.h"
+#include "quiz/quiz_page.h"
+#include "shell/logo_page.h"
 #include "support/sim_pc.h"
 
 namespace {
@@ -60,7 +60,8 @@ TEST_F(MagazineTest, EveryMenuAndItemReadsBackThroughTheContentStore) {
   std::vector<int> sizes;
   std::set<int> menus = {0};
   for (int k = 1; k <= 32; ++k)
-    if (shell::MenuTable[0].ItemKind[k - 1] == 0 && k <= shell::MenuTable[0].LeftCount + shell::MenuTable[0].RightCount)
+    if (shell::MenuTable[0].ItemKind[k - 1] == 0 &&
+        k <= shell::MenuTable[0].LeftCount + shell::MenuTable[0].RightCount)
       menus.insert(k);
 
   for (int menu = 0; menu < shell::kMenuCount; ++menu) {
@@ -86,9 +87,7 @@ TEST_F(MagazineTest, EveryMenuAndItemReadsBackThroughTheContentStore) {
       for (int c = x; c < x + w; ++c) text |= !Blank(buffer[(row - 1) * 160 + (c - 1) * 2]);
       EXPECT_TRUE(text) << "item " << item << " has no text under its highlight bar";
     }
-    if (menu != 0) {
-      EXPECT_EQ(rec.ItemKind[n - 1], 8) << "sub-menus end with a back item";
-    }
+    if (menu != 0) { EXPECT_EQ(rec.ItemKind[n - 1], 8) << "sub-menus end with a back item"; }
 
     shell::menu.CurrentMenu = static_cast<uint8_t>(menu);
     for (int item = 1; item <= n; ++item) {
@@ -210,7 +209,8 @@ TEST_F(MagazineTest, AProgramFileBeyondFourGibibytesReadsItsRegion) {
   const shell::MenuRecord& top = shell::MenuTable[0];
   std::vector<uint8_t> screen(4000);
   shell::ReadBlock(top.BlockOffset[0], static_cast<uint16_t>(top.BlockSize[0]), screen.data());
-  std::vector<uint8_t> expect(region.begin() + top.BlockOffset[0], region.begin() + top.BlockOffset[0] + top.BlockSize[0]);
+  std::vector<uint8_t> expect(region.begin() + top.BlockOffset[0],
+                              region.begin() + top.BlockOffset[0] + top.BlockSize[0]);
   shell::Unscramble(expect.data(), static_cast<uint16_t>(expect.size()));
   EXPECT_TRUE(std::equal(expect.begin(), expect.end(), screen.begin()));
 }

@@ -1,12 +1,11 @@
 // The console-font reader: real fonts load, damaged ones
 // are refused without reading past their end.
-#include <gtest/gtest.h>
+#include "charset/psf.h"
 
+#include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <random>
-
-#include "charset/psf.h"
 
 namespace {
 
@@ -21,7 +20,10 @@ std::vector<uint8_t> Gunzip(const std::string& path) {
 }
 
 TEST(PsfFont, ReadsBothVersionsWithTheirUnicodeTables) {
-  struct Case { const char* file; int width, height; };
+  struct Case {
+    const char* file;
+    int width, height;
+  };
   const Case cases[] = {{"Lat15-TerminusBold32x16.psf.gz", 16, 32}, {"default8x16.psf.gz", 8, 16}};
   for (const auto& c : cases) {
     font::Font font;

@@ -7,10 +7,10 @@
 #include <random>
 
 #include "ansi.h"
+#include "content/content_key.h"
 #include "content_set.h"
 #include "fixture.h"
 #include "markup.h"
-#include "content/content_key.h"
 
 namespace {
 
@@ -30,14 +30,15 @@ TEST(Ansi, ColoursCursorMovesAndWrapping) {
   content::Diagnostics d;
   // SGR colours in ANSI order map to the adapter's order; bold is the bright bit,
   // blink bit 7. A line of exactly 80 characters followed by CR LF is one row.
-  auto c = Ansi("\x1b[1;31;44mA\x1b[0;5;32mB\x1b[0m\x1b[3CC\r\n" + std::string(80, 'x') + "\r\ny\n"
-                "\x1b[5;10HZ\x1b[2AQ",
+  auto c = Ansi("\x1b[1;31;44mA\x1b[0;5;32mB\x1b[0m\x1b[3CC\r\n" + std::string(80, 'x') +
+                    "\r\ny\n"
+                    "\x1b[5;10HZ\x1b[2AQ",
                 d);
   ASSERT_TRUE(d.Ok()) << d.messages[0];
   EXPECT_EQ(Ch(c, 0, 0), 'A');
-  EXPECT_EQ(At(c, 0, 0), 0x1C);   // bright red on blue
-  EXPECT_EQ(At(c, 0, 1), 0x82);   // blinking green on black
-  EXPECT_EQ(Ch(c, 0, 5), 'C');    // three columns forward
+  EXPECT_EQ(At(c, 0, 0), 0x1C);  // bright red on blue
+  EXPECT_EQ(At(c, 0, 1), 0x82);  // blinking green on black
+  EXPECT_EQ(Ch(c, 0, 5), 'C');   // three columns forward
   EXPECT_EQ(Ch(c, 1, 79), 'x');
   EXPECT_EQ(Ch(c, 2, 0), 'y');
   EXPECT_EQ(Ch(c, 4, 9), 'Z');
@@ -54,13 +55,19 @@ TEST(Ansi, Utf8AndCodePage437GiveTheSameCells) {
   ASSERT_TRUE(d.Ok());
   EXPECT_EQ(utf8.bytes, raw.bytes);
   // A SAUCE record after the end-of-file mark is not art.
-  auto sauce = Ansi("ab\x1A" "SAUCE00 garbage \x1b[9z", d);
+  auto sauce = Ansi(
+      "ab\x1A"
+      "SAUCE00 garbage \x1b[9z",
+      d);
   EXPECT_TRUE(d.Ok());
   EXPECT_EQ(sauce.Rows(), 1);
 }
 
 TEST(Ansi, ErrorsNameTheLine) {
-  struct Case { const char* text; const char* message; };
+  struct Case {
+    const char* text;
+    const char* message;
+  };
   const Case cases[] = {
       {"ok\nok\n\x1b[1q", "t.ans:3: unsupported escape sequence"},
       {"ok\n\u20ac", "t.ans:2: character U+20AC is not in code page 437"},
@@ -100,17 +107,17 @@ TEST(Markup, WrapsParagraphsAtWordsWithColours) {
   ASSERT_TRUE(d.Ok()) << d.messages[0];
   const auto& c = m.cells;
   ASSERT_EQ(c.Rows(), 12);
-  EXPECT_EQ(RowText(c, 0), "");                      // the viewer's status line
+  EXPECT_EQ(RowText(c, 0), "");  // the viewer's status line
   EXPECT_EQ(RowText(c, 1), "    Head");
   EXPECT_EQ(At(c, 1, 4), 0x0E);
-  EXPECT_EQ(Ch(c, 2, 4), 0xC4);                      // underline
+  EXPECT_EQ(Ch(c, 2, 4), 0xC4);  // underline
   // 72 columns from column 4: fourteen "word"s fit on a line, not fifteen.
   EXPECT_EQ(RowText(c, 3), "    " + Repeat("word ", 14).substr(0, 69));
   EXPECT_EQ(RowText(c, 5), "    word word bright end");
   EXPECT_EQ(At(c, 5, 14), 0x0F);
   EXPECT_EQ(At(c, 5, 4), 0x07);
   EXPECT_EQ(RowText(c, 6), "");
-  EXPECT_EQ(Ch(c, 7, 5), 0xFE);                       // bullet, text hangs after it
+  EXPECT_EQ(Ch(c, 7, 5), 0xFE);  // bullet, text hangs after it
   EXPECT_EQ(RowText(c, 8).substr(0, 11), "       word");
   EXPECT_EQ(RowText(c, 10), "    keep   as is");
   EXPECT_EQ(At(c, 10, 4), 0x0A);
@@ -119,9 +126,10 @@ TEST(Markup, WrapsParagraphsAtWordsWithColours) {
 
 TEST(Markup, PagesPlaceQuestionsAndBoxesOnTheirRows) {
   content::Diagnostics d;
-  auto m = Mark("Intro\n@row 5\n@question B\nWhy?\n@choice one\n@choice two\n@questions-end\n"
-                "@group\n@box yes\n",
-                d, false);
+  auto m = Mark(
+      "Intro\n@row 5\n@question B\nWhy?\n@choice one\n@choice two\n@questions-end\n"
+      "@group\n@box yes\n",
+      d, false);
   ASSERT_TRUE(d.Ok()) << d.messages[0];
   ASSERT_EQ(m.questions.size(), 1u);
   EXPECT_EQ(m.questions[0].row, 5);
@@ -134,7 +142,10 @@ TEST(Markup, PagesPlaceQuestionsAndBoxesOnTheirRows) {
 }
 
 TEST(Markup, ErrorsNameTheLine) {
-  struct Case { std::string text; const char* message; };
+  struct Case {
+    std::string text;
+    const char* message;
+  };
   const Case cases[] = {
       {"ok\n@frobnicate\n", "a.zt:2: unknown directive '@frobnicate'"},
       {"one *two\n", "a.zt:1: emphasis opened with '*' is not closed"},
@@ -240,16 +251,20 @@ TEST_F(ContentSetTest, BrokenSourcesAreReportedWithFileAndLine) {
   };
   const std::string m0 = "menu 0 screen=top.ans columns=2+2 first=2 left=2:10 right=20:10";
   const std::vector<Case> cases = {
-      {"issue.zcm", "left=2:10", "left=75:10", "issue.zcm:1", "left highlight area (column 75, width 10) is off"},
+      {"issue.zcm", "left=2:10", "left=75:10", "issue.zcm:1",
+       "left highlight area (column 75, width 10) is off"},
       {"issue.zcm", "first=2 left=2:10 right=20:10\n1", "first=3 left=2:10 right=20:10\n1", "issue.zcm:1",
        "item rows 3 to 4 are off the menu screen of 3 rows"},
-      {"issue.zcm", "right=20:10\n1", "right=8:10\n1", "issue.zcm:1", "the left highlight area runs into the right"},
-      {"top.ans", "Article", "       ", "issue.zcm:3", "item 2: its highlight area (row 3, columns 2-11) shows no text"},
+      {"issue.zcm", "right=20:10\n1", "right=8:10\n1", "issue.zcm:1",
+       "the left highlight area runs into the right"},
+      {"top.ans", "Article", "       ", "issue.zcm:3",
+       "item 2: its highlight area (row 3, columns 2-11) shows no text"},
       {"issue.zcm", "2 article a.zt", "2 submenu", "issue.zcm:3", "item 2 opens menu 2, which is not given"},
       {"issue.zcm", "6 back", "6 submenu", "issue.zcm:12", "only the top menu opens sub-menus"},
       {"issue.zcm", "1 submenu", "1 music", "issue.zcm:6", "no item opens menu 1"},
       {"issue.zcm", "3 plain", "5 plain", "issue.zcm:4", "item numbers run 1, 2, 3... in order: expected 3"},
-      {"issue.zcm", "columns=2+2", "columns=2+1", "issue.zcm:1", "columns=2+1 promise 3 items, the menu lists 4"},
+      {"issue.zcm", "columns=2+2", "columns=2+1", "issue.zcm:1",
+       "columns=2+1 promise 3 items, the menu lists 4"},
       {"issue.zcm", "4 back", "4 exit", "issue.zcm:5", "item needs a kind"},
       {"issue.zcm", "4 back", "4 back b.zt", "issue.zcm:5", "a back item has no source file"},
       {"issue.zcm", "2 article a.zt", "2 article", "issue.zcm:3", "a article item needs one source file"},
@@ -258,8 +273,10 @@ TEST_F(ContentSetTest, BrokenSourcesAreReportedWithFileAndLine) {
       {"issue.zcm", "menu 1 ", "menu 33 ", "issue.zcm:6", "menu needs a number from 0 to 32"},
       {"issue.zcm", "menu 0 ", "menu 1 ", "issue.zcm:6", "menu 1 is given twice"},
       {"p.zt", "Plain words.\n", "@lines 401\n", "p.zt:1", "a plain article has at most 32,000 bytes"},
-      {"w7.zt", "January 6 ", "January 6", "w7.zt:5", "day 3 of the section of kind 7 is labelled \"January 6 \""},
-      {"w5.zt", "@day \"January 24\"\nEntry.\n", "", "w5.zt:11", "a weekly section has seven @day markers, not 6"},
+      {"w7.zt", "January 6 ", "January 6", "w7.zt:5",
+       "day 3 of the section of kind 7 is labelled \"January 6 \""},
+      {"w5.zt", "@day \"January 24\"\nEntry.\n", "", "w5.zt:11",
+       "a weekly section has seven @day markers, not 6"},
       {"w6.zt", "@day \"January 13\"\nEntry.\n", "Entry.\n@day \"January 13\"\n", "w6.zt:6",
        "the day \"January 13\" has no line of text"},
       {"w4.zt", "January 31\"\nEntry.\n", "January 31\"\nEntry.\n@lines 401\n", "w4.zt:15",
@@ -271,7 +288,8 @@ TEST_F(ContentSetTest, BrokenSourcesAreReportedWithFileAndLine) {
       {"quiz.zt", "@questions-end\n", "", "quiz.zt:83", "@questions-end is missing"},
       {"quiz.zt", "@lines 107", "@lines 106", "quiz.zt:84", "the quiz page has 107 rows, not 106"},
       {"quiz.zt", "@row 95\n@question C", "@row 95\n@question E", "quiz.zt:75", "@question needs the letter"},
-      {"ballot.zt", "@box choice\n@group", "@group", "ballot.zt:34", "five @group blocks of 4, 6, 4, 7 and 7"},
+      {"ballot.zt", "@box choice\n@group", "@group", "ballot.zt:34",
+       "five @group blocks of 4, 6, 4, 7 and 7"},
   };
   for (const auto& c : cases) {
     auto files = FixtureFiles();
@@ -288,8 +306,8 @@ TEST_F(ContentSetTest, BrokenSourcesAreReportedWithFileAndLine) {
     for (const auto& msg : d.messages) {
       if (msg.rfind(want, 0) == 0 && msg.find(c.message) != std::string::npos) found = true;
     }
-    EXPECT_TRUE(found) << "wanted " << want << c.message << "\ngot: "
-                       << (d.messages.empty() ? "no error" : d.messages[0]);
+    EXPECT_TRUE(found) << "wanted " << want << c.message
+                       << "\ngot: " << (d.messages.empty() ? "no error" : d.messages[0]);
   }
 }
 
@@ -310,7 +328,9 @@ TEST(Fuzz, ParsersSurviveDamagedInput) {
   const std::string seeds[] = {files.at("top.ans"), files.at("logo.ans"), files.at("quiz.zt"),
                                "# H\n- a *b*\n| c\n> d\n@art x\n@row 3\n@margin 2 70\n@colour emph 0E\n"};
   const char alphabet[] = "\x1b[;0123456789mHABCDsu*@#|>-\n\r\t\"\xC9\xE2\x82\xAC\x1A ";
-  content::FileLoader loader = [&](const std::string&) { return std::optional<std::string>(files.at("top.ans")); };
+  content::FileLoader loader = [&](const std::string&) {
+    return std::optional<std::string>(files.at("top.ans"));
+  };
   for (int round = 0; round < 3000; ++round) {
     std::string s = seeds[round % 4];
     int edits = 1 + static_cast<int>(rng() % 8);

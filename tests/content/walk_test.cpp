@@ -61,7 +61,8 @@ TEST(MagazineWalk, EveryMenuAndArticleOpensInTheProgram) {
   const auto& root = shell::MenuTable[0];
   for (int k = 1; k <= root.LeftCount + root.RightCount; ++k) {
     if (root.ItemKind[k - 1] != 0) continue;
-    script << "# sub-menu " << k << "\nkey " << Key(k) << "\nkey Enter\nuntil \"" << menu_marker(k) << "\" 10s\n";
+    script << "# sub-menu " << k << "\nkey " << Key(k) << "\nkey Enter\nuntil \"" << menu_marker(k)
+           << "\" 10s\n";
     walk(k, top);
   }
   walk(0, top);
@@ -72,8 +73,8 @@ TEST(MagazineWalk, EveryMenuAndArticleOpensInTheProgram) {
   const fs::path dir = fs::temp_directory_path() / ("zul-walk-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   std::ofstream(dir / "walk.zsim") << script.str();
-  const test::SimToolRun run =
-      test::RunSimTool("--max-time 900 --exe " + kRegion + " --script " + (dir / "walk.zsim").string(), dir / "out");
+  const test::SimToolRun run = test::RunSimTool(
+      "--max-time 900 --exe " + kRegion + " --script " + (dir / "walk.zsim").string(), dir / "out");
   fs::remove_all(dir);
   EXPECT_EQ(run.exit_code, 0) << run.output << "\nscript:\n" << script.str();
 }

@@ -77,8 +77,8 @@ TEST(KeymapTest, BiosCharacterFollowsTheHostLayout) {
       // The layout's text wins: a German keyboard's Z key types 'y'...
       {SDL_SCANCODE_Z, SDLK_y, 0, U'y', 'y'},
       {SDL_SCANCODE_SEMICOLON, SDLK_SEMICOLON, 0, U'\u00F6', 0x94},  // ö
-      {SDL_SCANCODE_Q, SDLK_q, KMOD_RALT, U'@', '@'},                 // AltGr
-      {SDL_SCANCODE_E, SDLK_e, KMOD_RALT, U'\u20AC', 0},              // € has no place
+      {SDL_SCANCODE_Q, SDLK_q, KMOD_RALT, U'@', '@'},                // AltGr
+      {SDL_SCANCODE_E, SDLK_e, KMOD_RALT, U'\u20AC', 0},             // € has no place
       // ...and without text the key symbol serves.
       {SDL_SCANCODE_A, SDLK_a, 0, 0, 'a'},
       {SDL_SCANCODE_A, SDLK_a, KMOD_LSHIFT, 0, 'A'},

@@ -101,9 +101,8 @@ TEST_F(RenderTest, NinthColumnRepeatsOnlyForLineGraphics) {
     uint8_t ch;
     const char* dots;  // glyph line 0 of character c is c itself
   };
-  const Case cases[] = {{0xC1, "##.....##"}, {0xDF, "##.######"}, {0xC0, "##......."},
-                        {0xBF, "#.######."}, {0xE1, "###....#."}, {0xA1, "#.#....#."},
-                        {0x01, ".......#."}};
+  const Case cases[] = {{0xC1, "##.....##"}, {0xDF, "##.######"}, {0xC0, "##......."}, {0xBF, "#.######."},
+                        {0xE1, "###....#."}, {0xA1, "#.#....#."}, {0x01, ".......#."}};
   for (int i = 0; i < 7; ++i) PutCell(i, cases[i].ch, 0x1E);
   const host::Frame f = host::RenderFrame(0);
   for (int i = 0; i < 7; ++i)
@@ -132,8 +131,8 @@ TEST_F(RenderTest, BlinkShowsForegroundSixteenFramesOfThirtyTwo) {
     int64_t frame;
     bool on;
   };
-  for (const Case c : {Case{0, true}, Case{15, true}, Case{16, false}, Case{31, false},
-                       Case{32, true}, Case{48, false}}) {
+  for (const Case c :
+       {Case{0, true}, Case{15, true}, Case{16, false}, Case{31, false}, Case{32, true}, Case{48, false}}) {
     SCOPED_TRACE(c.frame);
     const host::Frame f = host::RenderFrame(c.frame);
     EXPECT_EQ(Dots(f, 0, 0, Colour(14), Colour(1)), c.on ? "########." : ".........");
@@ -153,7 +152,7 @@ TEST_F(RenderTest, CursorBlinksOnItsShapeLinesInForeground) {
     SCOPED_TRACE(frame);
     const host::Frame f = host::RenderFrame(frame);
     const bool on = frame % 16 < 8;
-    EXPECT_EQ(Dots(f, col, row * 16 + 12, fg, bg), "....##..."); // glyph line 12
+    EXPECT_EQ(Dots(f, col, row * 16 + 12, fg, bg), "....##...");  // glyph line 12
     EXPECT_EQ(Dots(f, col, row * 16 + 13, fg, bg), on ? "#########" : "....##.#.");
     EXPECT_EQ(Dots(f, col, row * 16 + 14, fg, bg), on ? "#########" : "....###..");
     EXPECT_EQ(Dots(f, col, row * 16 + 15, fg, bg), "....####.");
@@ -177,9 +176,14 @@ TEST_F(RenderTest, StartCellAndRowScanChooseTheFirstLineShown) {
     int row, line;  // which text row and glyph line screen line y shows
   };
   const Case cases[] = {
-      {0, 0, 0, 0, 0},        {0, 0, 399, 24, 15},      {80 * 3, 5, 0, 3, 5},
-      {80 * 3, 5, 10, 3, 15}, {80 * 3, 5, 11, 4, 0},    {80 * 3, 5, 399, 28, 4},
-      {80 * 100, 15, 0, 100, 15}, {80 * 100, 15, 399, 125, 14},
+      {0, 0, 0, 0, 0},
+      {0, 0, 399, 24, 15},
+      {80 * 3, 5, 0, 3, 5},
+      {80 * 3, 5, 10, 3, 15},
+      {80 * 3, 5, 11, 4, 0},
+      {80 * 3, 5, 399, 28, 4},
+      {80 * 100, 15, 0, 100, 15},
+      {80 * 100, 15, 399, 125, 14},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.start << "/" << int(c.row_scan) << " y=" << c.y);
@@ -228,8 +232,7 @@ TEST_F(RenderTest, Mode13hShowsEachByteThroughTheDac) {
 TEST_F(RenderTest, PngHoldsTheFrame) {
   PutCell(0, 0xDB, 0x4E);
   const host::Frame f = host::RenderFrame(0);
-  const std::string path =
-      (std::filesystem::temp_directory_path() / "zul_render_test.png").string();
+  const std::string path = (std::filesystem::temp_directory_path() / "zul_render_test.png").string();
   ASSERT_TRUE(host::WritePng(path, f));
 
   png_image image{};

@@ -134,9 +134,8 @@ class XvfbTest : public ::testing::Test {
     std::string problem;
     display_ = server_.Start(problem);
     ASSERT_FALSE(display_.empty()) << problem;
-    dir_ = fs::temp_directory_path() /
-           ("zul_xvfb_" + std::to_string(getpid()) + "_" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() / ("zul_xvfb_" + std::to_string(getpid()) + "_" +
+                                        testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -154,8 +153,7 @@ class XvfbTest : public ::testing::Test {
 
   // The same with arguments and an audio driver; its window state is kept in
   // the test's folder, its standard error in stderr.txt there.
-  std::unique_ptr<test::Child> StartZulanderWith(const std::string& shot_times,
-                                                 std::vector<std::string> args,
+  std::unique_ptr<test::Child> StartZulanderWith(const std::string& shot_times, std::vector<std::string> args,
                                                  const std::string& audio_driver,
                                                  const std::string& extra_env = "") {
     test::Child::Options options;
@@ -211,8 +209,7 @@ void ExpectWindowShowsFrame(const Image& window, const Image& frame) {
       const uint8_t* c = frame.At(fx, fy);
       bool flat = true;
       for (int dy = -1; dy <= 1 && flat; ++dy)
-        for (int dx = -1; dx <= 1 && flat; ++dx)
-          flat = std::equal(c, c + 3, frame.At(fx + dx, fy + dy));
+        for (int dx = -1; dx <= 1 && flat; ++dx) flat = std::equal(c, c + 3, frame.At(fx + dx, fy + dy));
       if (!flat) continue;
       ++compared;
       const uint8_t* w = window.At(x, y);
@@ -291,8 +288,7 @@ int UpwardShift(const Image& a, const Image& b, int max_shift) {
   for (int d = 0; d <= max_shift; ++d) {
     long wrong = 0, total = 0;
     for (int y = top; y < bottom; ++y, total += a.width)
-      for (int x = 0; x < a.width; ++x)
-        wrong += !std::equal(b.At(x, y), b.At(x, y) + 3, a.At(x, y + d));
+      for (int x = 0; x < a.width; ++x) wrong += !std::equal(b.At(x, y), b.At(x, y) + 3, a.At(x, y + d));
     const double fraction = static_cast<double>(wrong) / static_cast<double>(total);
     if (fraction < best_wrong) {
       best_wrong = fraction;
@@ -392,8 +388,8 @@ TEST_F(XvfbTest, NoSoundCardIsOneLine) {
   for (const bool mute : {false, true}) {
     SCOPED_TRACE(mute ? "--mute" : "");
     fs::remove(dir_ / "at-500.txt");
-    const auto zulander =
-        StartZulanderWith("0.5", mute ? std::vector<std::string>{"--mute"} : std::vector<std::string>{}, "alsa");
+    const auto zulander = StartZulanderWith(
+        "0.5", mute ? std::vector<std::string>{"--mute"} : std::vector<std::string>{}, "alsa");
     const bool shot = zulander->WaitForFile(dir_ / "at-500.txt", 120s);
     kill(zulander->pid(), SIGTERM);
     EXPECT_EQ(zulander->Wait(60s), 128 + SIGTERM);

@@ -79,8 +79,8 @@ TEST(KeyboardHandler, PauseFreezesTickCountUntilAnOrdinaryKey) {
   screen::state.FadeStep = 2;
   pc::AdvanceTo(from + 2 * kSecond);
   EXPECT_EQ(machine::state.Paused, 0);
-  EXPECT_NEAR(machine::state.TickCount, 50 * 0.96, 2);   // only the time after Enter counts
-  EXPECT_EQ(screen::state.FadeLevel, 64);                 // fades went on meanwhile
+  EXPECT_NEAR(machine::state.TickCount, 50 * 0.96, 2);  // only the time after Enter counts
+  EXPECT_EQ(screen::state.FadeLevel, 64);               // fades went on meanwhile
 }
 
 // One key's scan codes: make and break, with E0 before the right-hand ones.
@@ -143,9 +143,9 @@ TEST(ExitMessage, EveryEndAfterStartUpShowsTheClosingLines) {
   });
   EXPECT_EQ(code, 0);
   EXPECT_EQ(pc::BiosVideoMode(), 0x03);
-  EXPECT_TRUE(host::VisibleText().starts_with(
-      "Thank you for your interest in Zulander.\n"
-      "Send comments to editors@zulander.example.\n"))
+  EXPECT_TRUE(
+      host::VisibleText().starts_with("Thank you for your interest in Zulander.\n"
+                                      "Send comments to editors@zulander.example.\n"))
       << host::VisibleText();
   // In attribute 07h, whatever the program wrote last.
   const std::string first = "Thank you for your interest in Zulander.";

@@ -11,12 +11,12 @@
 
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
-using ::testing::Pair;
 using test::MusicTest;
 using test::TuneText;
 using test::Writes;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::Pair;
 
 using Engine = MusicTest;
 
@@ -40,21 +40,20 @@ TEST(EngineData, PitchValueAndOffsetsMatchTheChip) {
 TEST_F(Engine, NoteLoadsInstrumentSetsVolumeAndKeysOn) {
   Start(TuneText("pattern 0\n00 | 4 C#4 01 ---\n"));
   // Channel 4: modulator operator 09h, carrier 0Ch.
-  EXPECT_THAT(Tick(), ElementsAre(Pair(0xB4, 0x00),
-                                  Pair(0x29, 0x21), Pair(0x2C, 0x11), Pair(0x49, 0x43),
-                                  Pair(0x4C, 0x52), Pair(0x69, 0xF4), Pair(0x6C, 0xF3),
-                                  Pair(0x89, 0x45), Pair(0x8C, 0x35), Pair(0xE9, 0x02),
-                                  Pair(0xEC, 0x01), Pair(0xC4, 0x0E),
-                                  Pair(0x4C, 0x52),                    // volume, unscaled
+  EXPECT_THAT(Tick(), ElementsAre(Pair(0xB4, 0x00), Pair(0x29, 0x21), Pair(0x2C, 0x11), Pair(0x49, 0x43),
+                                  Pair(0x4C, 0x52), Pair(0x69, 0xF4), Pair(0x6C, 0xF3), Pair(0x89, 0x45),
+                                  Pair(0x8C, 0x35), Pair(0xE9, 0x02), Pair(0xEC, 0x01), Pair(0xC4, 0x0E),
+                                  Pair(0x4C, 0x52),                      // volume, unscaled
                                   Pair(0xA4, 0x6B), Pair(0xB4, 0x31)));  // 363, block 4, key on
 }
 
 TEST_F(Engine, KeyOffAndInstrumentChanges) {
-  Start(TuneText("pattern 0\n"
-                 "00 | 0 C#4 01 ---\n"
-                 "01 | 0 off 02 ---\n"      // loads 2, key stays off
-                 "02 | 0 D-4 -- ---\n"      // keeps instrument 2
-                 "03 | 0 --- 01 ---\n"));   // no note: instrument ignored
+  Start(
+      TuneText("pattern 0\n"
+               "00 | 0 C#4 01 ---\n"
+               "01 | 0 off 02 ---\n"     // loads 2, key stays off
+               "02 | 0 D-4 -- ---\n"     // keeps instrument 2
+               "03 | 0 --- 01 ---\n"));  // no note: instrument ignored
   Tick();
   const Writes off = Tick();
   EXPECT_EQ(off.front(), std::make_pair(0xB0, 0x11));
@@ -62,21 +61,20 @@ TEST_F(Engine, KeyOffAndInstrumentChanges) {
   EXPECT_EQ(off.size(), 12u);
   EXPECT_EQ(Reg(0xB0) & 0x20, 0);
   // Additive: the volume refresh sets both operators.
-  EXPECT_THAT(Tick(), ElementsAre(Pair(0xB0, 0x11), Pair(0x43, 0x8A), Pair(0x40, 0x4A),
-                                  Pair(0xA0, 0x81), Pair(0xB0, 0x31)));
+  EXPECT_THAT(Tick(), ElementsAre(Pair(0xB0, 0x11), Pair(0x43, 0x8A), Pair(0x40, 0x4A), Pair(0xA0, 0x81),
+                                  Pair(0xB0, 0x31)));
   EXPECT_THAT(Tick(), IsEmpty());
 }
 
 TEST_F(Engine, UndefinedInstrumentKeepsWhatAnEarlierTuneLeft) {
-  Start(TuneText("pattern 0\n00 | 0 C#4 01 ---\n", 1, "0",
-                 false, "instrument 7  01 02 03 04 05 06 07 08 00 00 00\n"));
+  Start(TuneText("pattern 0\n00 | 0 C#4 01 ---\n", 1, "0", false,
+                 "instrument 7  01 02 03 04 05 06 07 08 00 00 00\n"));
   // Slot 7 now holds that record; slot 9 was never defined.
   Start(TuneText("pattern 0\n00 | 0 C#4 07 ---\n01 | 1 C#4 09 ---\n"));
   const Writes seven = Tick();
   EXPECT_THAT(seven, ::testing::Contains(Pair(0x20, 0x02)));
   EXPECT_EQ(seven.size(), 15u);
-  EXPECT_THAT(Tick(), ElementsAre(Pair(0xB1, 0x00), Pair(0x44, 0x00), Pair(0xA1, 0x6B),
-                                  Pair(0xB1, 0x31)));
+  EXPECT_THAT(Tick(), ElementsAre(Pair(0xB1, 0x00), Pair(0x44, 0x00), Pair(0xA1, 0x6B), Pair(0xB1, 0x31)));
 }
 
 struct SlideCase {
@@ -109,11 +107,12 @@ TEST_F(Engine, PitchSlidesRenormaliseTheTopC) {
 }
 
 TEST_F(Engine, ToneSlideGlidesWithoutRetriggering) {
-  Start(TuneText("pattern 0\n"
-                 "00 | 0 C#4 01 ---\n"
-                 "01 | 0 D-4 02 310\n"     // target 385, 16 a tick
-                 "02 | 0 C#4 -- 300\n",    // back down at the same speed
-                 2));
+  Start(
+      TuneText("pattern 0\n"
+               "00 | 0 C#4 01 ---\n"
+               "01 | 0 D-4 02 310\n"   // target 385, 16 a tick
+               "02 | 0 C#4 -- 300\n",  // back down at the same speed
+               2));
   Tick(2);
   // No key-off, no instrument: only the slide, which reaches 385 on its second tick.
   EXPECT_THAT(Tick(), ElementsAre(Pair(0xB0, 0x31), Pair(0xA0, 0x7B)));
@@ -216,12 +215,13 @@ TEST_F(Engine, AnEmptyLineStillEndsTheSlides) {
 }
 
 TEST_F(Engine, PatternBreakSkipsTheRestOfTheLine) {
-  Start(TuneText("pattern 0\n"
-                 "00 | 0 C#4 01 --- | 1 --- -- D05 | 2 D-4 01 ---\n"
-                 "pattern 1\n"
-                 "02 | 3 E-4 01 ---\n"
-                 "05 | 4 F-4 01 ---\n",
-                 2, "0 1"));
+  Start(
+      TuneText("pattern 0\n"
+               "00 | 0 C#4 01 --- | 1 --- -- D05 | 2 D-4 01 ---\n"
+               "pattern 1\n"
+               "02 | 3 E-4 01 ---\n"
+               "05 | 4 F-4 01 ---\n",
+               2, "0 1"));
   const Writes first = Tick();
   EXPECT_EQ(KeyOns(first, 0).size(), 1u);
   EXPECT_TRUE(KeyOns(first, 2).empty());
@@ -314,14 +314,14 @@ TEST_F(Engine, SilenceChipWritesEveryRegisterOnce) {
 TEST_F(Engine, MalformedBodiesStayInside) {
   const std::vector<std::vector<uint8_t>> bodies = {
       {},
-      {0x81, 'n', 'o', ' ', 'e', 'n', 'd'},                 // description without its zero
-      {0x01, 0x05, 0x11, 0x22},                             // instrument cut short
-      {0x01, 0x00, 0x05, 0x00},                             // order list cut short
-      {0x01, 0x00, 0x02, 0x00, 0x81},                       // jump marker to itself
-      {0x01, 0x00, 0x03, 0x00, 0x82, 0x81},                 // markers in a loop
-      {0x01, 0x00, 0x01, 0x28},                             // pattern 40
-      {0x01, 0x00, 0x01, 0x00, 0xFF, 0xFF},                 // pattern beyond the body
-      {0x01, 0x00, 0x01, 0x00, 0x05, 0x00},                 // pattern inside the header
+      {0x81, 'n', 'o', ' ', 'e', 'n', 'd'},  // description without its zero
+      {0x01, 0x05, 0x11, 0x22},              // instrument cut short
+      {0x01, 0x00, 0x05, 0x00},              // order list cut short
+      {0x01, 0x00, 0x02, 0x00, 0x81},        // jump marker to itself
+      {0x01, 0x00, 0x03, 0x00, 0x82, 0x81},  // markers in a loop
+      {0x01, 0x00, 0x01, 0x28},              // pattern 40
+      {0x01, 0x00, 0x01, 0x00, 0xFF, 0xFF},  // pattern beyond the body
+      {0x01, 0x00, 0x01, 0x00, 0x05, 0x00},  // pattern inside the header
   };
   for (size_t i = 0; i < bodies.size(); ++i) {
     SCOPED_TRACE(i);

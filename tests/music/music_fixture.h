@@ -21,9 +21,8 @@ inline const char kInstruments[] =
     "instrument 2  31 41 8A 45 F2 F2 36 46 01 03 00\n";
 
 // A tune of the given speed and order list with these patterns.
-inline std::string TuneText(const std::string& patterns, int speed = 1,
-                            const std::string& order = "0", bool slow = false,
-                            const std::string& instruments = kInstruments) {
+inline std::string TuneText(const std::string& patterns, int speed = 1, const std::string& order = "0",
+                            bool slow = false, const std::string& instruments = kInstruments) {
   return "title A tune for the tests\nspeed " + std::to_string(speed) + "\ntimer " +
          (slow ? "slow" : "normal") + "\n" + instruments + "order " + order + "\n" + patterns;
 }

@@ -25,8 +25,7 @@ using test::kMs;
 using test::kSecond;
 
 fs::path TempPath(const std::string& name) {
-  return fs::temp_directory_path() /
-         ("zul-music-" + std::to_string(::getpid()) + "-" + name);
+  return fs::temp_directory_path() / ("zul-music-" + std::to_string(::getpid()) + "-" + name);
 }
 
 void Write(uint8_t reg, uint8_t value) {
@@ -102,8 +101,7 @@ std::vector<int16_t> ReadWav(const fs::path& path) {
   EXPECT_GE(bytes.size(), 44u);
   if (bytes.size() < 44) return {};
   auto u32 = [&](size_t at) {
-    return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at]) |
-                                 static_cast<uint8_t>(bytes[at + 1]) << 8 |
+    return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8 |
                                  static_cast<uint8_t>(bytes[at + 2]) << 16 |
                                  static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 3])) << 24);
   };
@@ -135,8 +133,14 @@ TEST(Opl2, EveryEmulatorSoundsANoteAtTheChipsRate) {
       test::SimPc machine;
       // The instrument goes in while nobody listens: the emulator catches up
       // when sound is first wanted.
-      for (auto [reg, value] : {std::pair{0x20, 0x21}, {0x23, 0x21}, {0x40, 0x10}, {0x43, 0x00},
-                                {0x60, 0xF2}, {0x63, 0xF2}, {0x80, 0x24}, {0x83, 0x24}}) {
+      for (auto [reg, value] : {std::pair{0x20, 0x21},
+                                {0x23, 0x21},
+                                {0x40, 0x10},
+                                {0x43, 0x00},
+                                {0x60, 0xF2},
+                                {0x63, 0xF2},
+                                {0x80, 0x24},
+                                {0x83, 0x24}}) {
         Write(static_cast<uint8_t>(reg), static_cast<uint8_t>(value));
       }
       auto writer = std::make_unique<host::WavWriter>();
@@ -151,7 +155,7 @@ TEST(Opl2, EveryEmulatorSoundsANoteAtTheChipsRate) {
     const std::vector<int16_t> s = ReadWav(wav);
     // Sound is made up to the last timer tick (18.2 Hz here) before the end.
     EXPECT_NEAR(static_cast<double>(s.size()), pc::kOplRateHz, pc::kOplRateHz / 18);
-    EXPECT_LT(Rms(s, 0, pc::kOplRateHz / 2 - 100), 1.0);           // silent before the key-on
+    EXPECT_LT(Rms(s, 0, pc::kOplRateHz / 2 - 100), 1.0);            // silent before the key-on
     EXPECT_GT(Rms(s, pc::kOplRateHz / 2 + 2000, s.size()), 300.0);  // a tone after it
     fs::remove(wav);
   }

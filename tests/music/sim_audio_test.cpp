@@ -21,16 +21,15 @@ namespace fs = std::filesystem;
 class SimAudio : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("zul-audio-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() / ("zul-audio-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }
 
   int Sim(const std::string& args) const {
-    const std::string command = std::string(ZUL_BUILD_DIR) + "/bin/zulander-sim " + args +
-                                " >" + (dir_ / "sim.out").string() + " 2>&1";
+    const std::string command = std::string(ZUL_BUILD_DIR) + "/bin/zulander-sim " + args + " >" +
+                                (dir_ / "sim.out").string() + " 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -68,9 +67,8 @@ TEST_F(SimAudio, RadFilePlaysThroughTheEngine) {
     out.write(reinterpret_cast<const char*>(row.Body), row.BodySize);
   }
   const fs::path wav = dir_ / "tune4.wav", log = dir_ / "tune4.log";
-  ASSERT_EQ(Sim("--rad " + rad.string() + " --seconds 3 --wav " + wav.string() + " --opl-log " +
-                log.string()),
-            0);
+  ASSERT_EQ(
+      Sim("--rad " + rad.string() + " --seconds 3 --wav " + wav.string() + " --opl-log " + log.string()), 0);
   const std::vector<int16_t> s = Samples(wav);
   EXPECT_GE(s.size(), 3u * pc::kOplRateHz - pc::kOplRateHz / 10);
   EXPECT_GT(Rms(s, 0.2, 1.0), 1000.0);  // audible within the first second
@@ -86,8 +84,8 @@ TEST_F(SimAudio, RadFilePlaysThroughTheEngine) {
 
 TEST_F(SimAudio, StartUpTuneIsAudibleWithinTheFirstSecond) {
   const fs::path wav = dir_ / "run.wav";
-  EXPECT_EQ(Sim("--exe " + std::string(ZUL_BUILD_DIR) + "/data/content/region.bin --wav " +
-                wav.string() + " --max-time 2"),
+  EXPECT_EQ(Sim("--exe " + std::string(ZUL_BUILD_DIR) + "/data/content/region.bin --wav " + wav.string() +
+                " --max-time 2"),
             124);
   const std::vector<int16_t> s = Samples(wav);
   EXPECT_GE(s.size(), 2u * pc::kOplRateHz - pc::kOplRateHz / 10);
@@ -97,9 +95,9 @@ TEST_F(SimAudio, StartUpTuneIsAudibleWithinTheFirstSecond) {
 
 TEST_F(SimAudio, WithoutAChipTheMenusWorkInSilence) {
   const fs::path wav = dir_ / "quiet.wav", log = dir_ / "quiet.log";
-  EXPECT_EQ(Sim("--no-opl --exe " + std::string(ZUL_BUILD_DIR) + "/data/content/region.bin" +
-                " --script " + ZUL_SOURCE_DIR + "/tests/scripts/menus.zsim --max-time 60 --wav " +
-                wav.string() + " --opl-log " + log.string()),
+  EXPECT_EQ(Sim("--no-opl --exe " + std::string(ZUL_BUILD_DIR) + "/data/content/region.bin" + " --script " +
+                ZUL_SOURCE_DIR + "/tests/scripts/menus.zsim --max-time 60 --wav " + wav.string() +
+                " --opl-log " + log.string()),
             0);
   const std::vector<int16_t> s = Samples(wav);
   EXPECT_GT(s.size(), 10u * pc::kOplRateHz);

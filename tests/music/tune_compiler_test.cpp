@@ -28,15 +28,15 @@ TEST(TuneCompiler, LaysTheBodyOutFromTheFlagsByteOn) {
       "00 | 2 C#4 17 --- | 8 off -- A05\n"
       "05 | 0 C-8 -- ---\n");
   EXPECT_EQ(t.title, "Tiny");
-  std::vector<uint8_t> expected = {0xC3, 'a', 'b', 0,                     // flags, description
-                                   17, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0,  // instruments
-                                   2, 0x01, 0x80};                          // order list
+  std::vector<uint8_t> expected = {0xC3, 'a',  'b', 0,                               // flags, description
+                                   17,   1,    2,   3, 4, 5, 6, 7, 8, 9, 10, 11, 0,  // instruments
+                                   2,    0x01, 0x80};                                // order list
   std::vector<uint8_t> table(64, 0);
   table[2] = static_cast<uint8_t>(expected.size() + 64 + 17);  // pattern 1's word
   expected.insert(expected.end(), table.begin(), table.end());
-  expected.insert(expected.end(), {0x00, 0x02, 0xC1, 0x10,          // line 0: C#4, instrument 17
-                                   0x88, 0x0F, 0x0A, 0x05,          // last entry: key-off, A05
-                                   0x85, 0x80, 0x7C, 0x00});        // last line 5: C-8 = note 12 block 7
+  expected.insert(expected.end(), {0x00, 0x02, 0xC1, 0x10,    // line 0: C#4, instrument 17
+                                   0x88, 0x0F, 0x0A, 0x05,    // last entry: key-off, A05
+                                   0x85, 0x80, 0x7C, 0x00});  // last line 5: C-8 = note 12 block 7
   EXPECT_THAT(t.body, ElementsAreArray(expected));
 }
 
@@ -62,9 +62,7 @@ TEST(TuneCompiler, NamesTheLineAtFault) {
     try {
       tunes::CompileTune(c.text);
       ADD_FAILURE() << "compiled";
-    } catch (const std::runtime_error& e) {
-      EXPECT_THAT(e.what(), HasSubstr(c.message));
-    }
+    } catch (const std::runtime_error& e) { EXPECT_THAT(e.what(), HasSubstr(c.message)); }
   }
 }
 

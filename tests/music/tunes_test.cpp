@@ -52,8 +52,7 @@ Walk WalkBody(const music::TuneRow& row) {
   size_t p = 0;
   w.flags = b[p++];
   if (w.flags & 0x80) {
-    while (b[p++] != 0) {
-    }
+    while (b[p++] != 0) {}
   }
   while (const int n = b[p++]) {
     w.defined.insert(n);

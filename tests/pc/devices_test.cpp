@@ -13,7 +13,7 @@ using test::kMs;
 using test::kSecond;
 
 struct RateCase {
-  uint16_t divisor;   // 0 stands for 65536
+  uint16_t divisor;  // 0 stands for 65536
   uint64_t ticks_in_10s;
 };
 
@@ -48,10 +48,10 @@ TEST(Keyboard, BiosBufferStoresCharactersAndExtendedKeys) {
   pc::QueueScanCode(0x1E, 'a');
   pc::QueueScanCode(0x9E);
   pc::QueueScanCode(0xE0);
-  pc::QueueScanCode(0x48);   // Up: no character
+  pc::QueueScanCode(0x48);  // Up: no character
   pc::QueueScanCode(0xE0);
   pc::QueueScanCode(0xC8);
-  pc::QueueScanCode(0x2A);   // Shift alone stores nothing
+  pc::QueueScanCode(0x2A);  // Shift alone stores nothing
   pc::QueueScanCode(0xAA);
   ASSERT_TRUE(pc::KeyWaiting());
   EXPECT_EQ(pc::GetKey(), 'a');
@@ -79,16 +79,25 @@ TEST(Keyboard, PauseHoldsTheForegroundUntilAnOrdinaryKey) {
   // The host call that sees Pause returns only after Enter.
   while (pc::NowNs() < 200 * kMs) pc::KeyWaiting();
   EXPECT_GE(pc::NowNs(), 1140 * kMs);
-  EXPECT_GT(pc::TimerInterruptCount(), ticks + 15);   // interrupts kept running
-  EXPECT_FALSE(pc::KeyWaiting());                      // the releasing key is swallowed
+  EXPECT_GT(pc::TimerInterruptCount(), ticks + 15);  // interrupts kept running
+  EXPECT_FALSE(pc::KeyWaiting());                    // the releasing key is swallowed
 }
 
 int steps_run[3];
 int step_count = 0;
 pc::ExitStep previous[3];
-void Step0() { pc::SetExitStep(previous[0]); steps_run[step_count++] = 0; }
-void Step1() { pc::SetExitStep(previous[1]); steps_run[step_count++] = 1; }
-void Step2() { pc::SetExitStep(previous[2]); steps_run[step_count++] = 2; }
+void Step0() {
+  pc::SetExitStep(previous[0]);
+  steps_run[step_count++] = 0;
+}
+void Step1() {
+  pc::SetExitStep(previous[1]);
+  steps_run[step_count++] = 1;
+}
+void Step2() {
+  pc::SetExitStep(previous[2]);
+  steps_run[step_count++] = 2;
+}
 
 struct EndCase {
   void (*program)();

@@ -36,7 +36,7 @@ TEST_F(DosFiles, WriteSeekReadRoundTrip) {
   EXPECT_EQ(dos::Write(*h, "abcdef", 6), 6);
   EXPECT_EQ(dos::Seek(*h, -4, dos::Origin::End), 2);
   char buffer[8] = {};
-  EXPECT_EQ(dos::Read(*h, buffer, 8), 4);   // a short read at the end of the file
+  EXPECT_EQ(dos::Read(*h, buffer, 8), 4);  // a short read at the end of the file
   EXPECT_STREQ(buffer, "cdef");
   EXPECT_TRUE(dos::Close(*h));
   EXPECT_FALSE(dos::Close(*h));
@@ -96,7 +96,8 @@ TEST_F(DosFiles, ReplaceTakesTheOldNameAndItsPermissionsButRefusesWhatCreateRefu
   EXPECT_EQ(dos::LastError(), dos::kAccessDenied);
 
   ASSERT_TRUE(dos::SetAttributes(Path("old"), 0));
-  std::filesystem::permissions(Path("old"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  std::filesystem::permissions(Path("old"),
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   EXPECT_TRUE(dos::Replace(temp, Path("old")));
   EXPECT_FALSE(std::filesystem::exists(temp));
   EXPECT_EQ(std::filesystem::status(Path("old")).permissions() & std::filesystem::perms::all,
@@ -120,7 +121,7 @@ TEST(DosLimits, FullDiskAndReadOnlyDirectory) {
     const auto h = dos::Create("f");
     ASSERT_TRUE(h);
     EXPECT_EQ(dos::Write(*h, "abc", 3), 3);
-    EXPECT_FALSE(dos::Write(*h, "defg", 4));   // two bytes fit
+    EXPECT_FALSE(dos::Write(*h, "defg", 4));  // two bytes fit
     EXPECT_EQ(dos::LastError(), dos::kDiskFull);
     EXPECT_TRUE(dos::Close(*h));
     EXPECT_EQ(std::filesystem::file_size("f"), 5u);
@@ -135,7 +136,7 @@ TEST(DosLimits, FullDiskAndReadOnlyDirectory) {
     EXPECT_FALSE(dos::Delete("f"));
     EXPECT_FALSE(dos::Replace("f", "h"));
     EXPECT_EQ(dos::LastError(), dos::kAccessDenied);
-    const auto h = dos::Create("f");   // an existing file can still be written
+    const auto h = dos::Create("f");  // an existing file can still be written
     ASSERT_TRUE(h);
     EXPECT_TRUE(dos::Close(*h));
   }
@@ -151,8 +152,8 @@ TEST(DosMemory, PoolOfTheConfiguredSize) {
   uint8_t* b = dos::Allocate(0x1000);
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
-  EXPECT_EQ(dos::Allocate(0x1000), nullptr);   // 32 KB left
-  a[0xFFFF] = 1;                                  // the whole block is usable
+  EXPECT_EQ(dos::Allocate(0x1000), nullptr);  // 32 KB left
+  a[0xFFFF] = 1;                              // the whole block is usable
   EXPECT_TRUE(dos::Free(a));
   EXPECT_EQ(dos::Allocate(0x1000), a);
   EXPECT_FALSE(dos::Free(a + 16));

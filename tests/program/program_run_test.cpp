@@ -55,8 +55,8 @@ TEST(ProgramRun, StoppingTheMachineDuringTheGameRunsTheExitStepsAndDeletesTheFil
   const fs::path base = fs::temp_directory_path() / ("zul-program-stop-" + std::to_string(::getpid()));
   fs::remove_all(base);
   fs::create_directories(base / "cwd");
-  std::ofstream(base / "stop.zsim")
-      << "wait 2s\nkey Enter\nuntil \"READERS' CORNER\" 15s\nwait 2s\nkey 7\nwait 300ms\nkey Enter\nuntil \"ZULWORM\" 5s\nwait 10s\n";
+  std::ofstream(base / "stop.zsim") << "wait 2s\nkey Enter\nuntil \"READERS' CORNER\" 15s\nwait 2s\nkey "
+                                       "7\nwait 300ms\nkey Enter\nuntil \"ZULWORM\" 5s\nwait 10s\n";
   const test::SimToolRun run =
       test::RunSimTool("--max-time 12 --exe " + std::string(ZUL_BUILD_DIR) +
                            "/data/content/region.bin --script " + (base / "stop.zsim").string(),

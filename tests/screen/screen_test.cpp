@@ -18,7 +18,7 @@ struct FadeCase {
 
 TEST(FadeTick, StepsAndClampsAtBothEnds) {
   const FadeCase cases[] = {
-      {3, -2, 2, 0},   {62, 2, 64, 0}, {63, 2, 64, 0}, {40, 0, 40, 0},
+      {3, -2, 2, 0},    {62, 2, 64, 0}, {63, 2, 64, 0}, {40, 0, 40, 0},
       {64, -1, 63, -1}, {10, 2, 12, 2}, {4, -2, 2, 0},  {2, -1, 2, 0},
   };
   for (const FadeCase& c : cases) {
@@ -83,7 +83,7 @@ TEST(ShowPaletteAt, ScalesWhatTheDacShowsAndKeepsCurrentPalette) {
       ASSERT_EQ(pc::Video().dac[i], (screen::state.CurrentPalette[i] * level) >> 6) << i;
     }
   }
-  EXPECT_EQ(pc::Video().dac[3 * 63], 1);   // level 2: nearly but not entirely black
+  EXPECT_EQ(pc::Video().dac[3 * 63], 1);  // level 2: nearly but not entirely black
   EXPECT_EQ(screen::state.CurrentPalette[3 * 63], 63);
 }
 
@@ -102,7 +102,7 @@ TEST(TextPalette, HoldsTheSixtyFourColourSet) {
                               screen::TextPalette[n * 3 + 2]};
   };
   EXPECT_EQ(rgb(0), (std::array<int, 3>{0, 0, 0}));
-  EXPECT_EQ(rgb(20), (std::array<int, 3>{42, 21, 0}));   // brown
+  EXPECT_EQ(rgb(20), (std::array<int, 3>{42, 21, 0}));  // brown
   EXPECT_EQ(rgb(63), (std::array<int, 3>{63, 63, 63}));
   EXPECT_EQ(rgb(57), (std::array<int, 3>{21, 21, 63}));
   EXPECT_EQ(rgb(64), (std::array<int, 3>{0, 0, 0}));
@@ -120,7 +120,7 @@ TEST(LoadFont, LoadsGlyphsUpTo254HidesCursorAndResetsScroll) {
   const auto& font = pc::Video().font;
   EXPECT_TRUE(std::equal(font.begin(), font.begin() + 255 * 16, screen::ProgramFont.begin()));
   EXPECT_TRUE(std::equal(font.begin() + 255 * 16, font.end(), pc::kAdapterFont.begin() + 255 * 16));
-  EXPECT_NE(screen::ProgramFont, pc::kAdapterFont);   // the look visibly changes
+  EXPECT_NE(screen::ProgramFont, pc::kAdapterFont);  // the look visibly changes
   screen::SetTextMode();
   EXPECT_EQ(pc::Video().font, pc::kAdapterFont);
 }

@@ -37,7 +37,8 @@ TEST_F(Menus, MovingTheBarRestoresTheRowsFromTheMenuScreen) {
   const uint8_t* item1 = screen_bytes.data() + (top.FirstItemRow - 1) * 160;
   // The fixture only shows the fault if the bar covers lower-case letters.
   bool lower = false;
-  for (int c = top.LeftX - 1; c < top.LeftX - 1 + top.LeftWidth; ++c) lower |= item1[2 * c] >= 'a' && item1[2 * c] <= 'z';
+  for (int c = top.LeftX - 1; c < top.LeftX - 1 + top.LeftWidth; ++c)
+    lower |= item1[2 * c] >= 'a' && item1[2 * c] <= 'z';
   ASSERT_TRUE(lower);
 
   // Down to item 2, Right to item 9 (right column, item 2's row), Esc.
@@ -56,7 +57,9 @@ TEST_F(Menus, MovingTheBarRestoresTheRowsFromTheMenuScreen) {
 }
 
 // The key that chooses item k: 1..9, then A for 10 on.
-std::string KeyFor(int k) { return k <= 9 ? std::string(1, char('0' + k)) : std::string(1, char('A' + k - 10)); }
+std::string KeyFor(int k) {
+  return k <= 9 ? std::string(1, char('0' + k)) : std::string(1, char('A' + k - 10));
+}
 
 uint8_t Kind(int m, int k) { return shell::MenuTable[m].ItemKind[k - 1]; }
 int ItemCount(int m) { return shell::MenuTable[m].LeftCount + shell::MenuTable[m].RightCount; }
@@ -66,8 +69,8 @@ TEST_F(Menus, LeavingASubMenuReturnsToTheTopMenuOnTheItemThatOpenedIt) {
   // menu in either column, one with an article first and one with a back
   // item last, and the top menu's own back item.
   struct Case {
-    std::string keys;   // each pressed once the screen before it has settled
-    int item;           // the bar's item on the top menu at the end
+    std::string keys;  // each pressed once the screen before it has settled
+    int item;          // the bar's item on the top menu at the end
   };
   std::vector<Case> cases;
   const shell::MenuRecord& top = shell::MenuTable[0];
@@ -79,9 +82,11 @@ TEST_F(Menus, LeavingASubMenuReturnsToTheTopMenuOnTheItemThatOpenedIt) {
     bool& column_done = k <= top.LeftCount ? left_done : right_done;
     if (!column_done) cases.push_back({key + " Enter Down Down Esc", k});
     column_done = true;
-    if (!article_done && Kind(k, 1) == shell::kKindArticle) cases.push_back({key + " Enter Enter Esc Esc", k});
+    if (!article_done && Kind(k, 1) == shell::kKindArticle)
+      cases.push_back({key + " Enter Enter Esc Esc", k});
     article_done |= Kind(k, 1) == shell::kKindArticle;
-    if (!back_done && Kind(k, ItemCount(k)) == shell::kKindBack) cases.push_back({key + " Enter End Enter", k});
+    if (!back_done && Kind(k, ItemCount(k)) == shell::kKindBack)
+      cases.push_back({key + " Enter End Enter", k});
     back_done |= Kind(k, ItemCount(k)) == shell::kKindBack;
   }
   ASSERT_TRUE(left_done && article_done && back_done);
@@ -159,22 +164,22 @@ TEST_F(Menus, EveryKindDoesItsAction) {
   const struct {
     uint16_t item;
     const char* script;
-    int32_t viewer_size;            // what the viewer got last, 0 for no viewer
+    int32_t viewer_size;  // what the viewer got last, 0 for no viewer
     const uint8_t* viewer_buffer;
     const shell::DayEntry* days;
     uint16_t menu_after, item_after;
     uint8_t key_after;
   } cases[] = {
-      {1, "", 0, nullptr, nullptr, 1, 1, 13},              // sub-menu: menu 1, item 1
+      {1, "", 0, nullptr, nullptr, 1, 1, 13},  // sub-menu: menu 1, item 1
       {2, "wait 2s\nkey Esc\n", 4800, machine::state.ScreenBuffer, nullptr, 32, 2, 13},
       {3, "wait 2s\nkey Esc\n", 65120, machine::state.ScreenBuffer, nullptr, 32, 3, 13},
       {4, "wait 2s\nkey Esc\n", 2000, machine::state.ScreenBuffer, nullptr, 32, 4, 13},
       {5, "wait 2s\nkey Esc\n", 64000, machine::state.ScreenBuffer, nullptr, 32, 5, 13},
       {6, "wait 2s\nkey Esc\n", 6400, machine::state.ScreenBuffer, shell::DayTable[2], 32, 6, 13},
-      {7, "", 0, nullptr, nullptr, 32, 7, 27},             // back
-      {8, "", 0, nullptr, nullptr, 32, 8, 13},             // nothing
+      {7, "", 0, nullptr, nullptr, 32, 7, 27},  // back
+      {8, "", 0, nullptr, nullptr, 32, 8, 13},  // nothing
       {9, "wait 2s\nkey Esc\nwait 2s\nkey Esc\n", shell::kLogoPageBytes, shell::LogoPage, nullptr, 32, 9, 13},
-      {10, "", 0, nullptr, nullptr, 32, 10, 13},           // nothing
+      {10, "", 0, nullptr, nullptr, 32, 10, 13},  // nothing
   };
   for (const auto& c : cases) {
     menu.CurrentMenu = test::ShellTest::kSpareMenu;
@@ -215,7 +220,8 @@ TEST_F(Menus, BallotAndQuizRunWithTheCursorOnThenFadeOutAndLoadTheFont) {
     EXPECT_FALSE(pc::CursorVisible()) << "item " << c.item;
     EXPECT_EQ(pc::CrtcStartCell(), 0) << "item " << c.item;
     EXPECT_EQ(pc::CrtcRowScan(), 0) << "item " << c.item;
-    EXPECT_EQ(std::memcmp(pc::Video().font.data(), screen::ProgramFont.data(), 255 * 16), 0) << "item " << c.item;
+    EXPECT_EQ(std::memcmp(pc::Video().font.data(), screen::ProgramFont.data(), 255 * 16), 0)
+        << "item " << c.item;
     EXPECT_EQ(menu.CurrentItem, c.item);
     EXPECT_EQ(menu.MenuKey, 13);
   }

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "content/content_store.h"
+#include "content/content_tables.h"
+#include "content/menu_state.h"
 #include "machine/system.h"
 #include "pc/dos.h"
 #include "pc/runtime.h"
 #include "screen/screen.h"
-#include "content/content_store.h"
-#include "content/content_tables.h"
-#include "content/menu_state.h"
 #include "support/sim_pc.h"
 #include "viewer/viewer.h"
 
@@ -73,8 +73,7 @@ class ShellTest : public ::testing::Test {
         pc::SetExitStep(nullptr);
         step();
       }
-    } catch (...) {
-    }
+    } catch (...) {}
     shell::MenuTable[kSpareMenu] = saved_;
     if (!scratch_.empty()) std::filesystem::remove(scratch_);
   }

@@ -80,14 +80,14 @@ TEST_F(Viewer, ShortArticlesShowTheStatusLineAndDoNotScroll) {
 }
 
 TEST_F(Viewer, LongArticleStreamsItsHalvesAndShiftsTheWindowAtTheHundreds) {
-  constexpr int kLines = 407;   // 65,120 bytes: more than the buffer holds
+  constexpr int kLines = 407;  // 65,120 bytes: more than the buffer holds
   StartArticle(kLines);
   // The buffer holds only what the item actions read; spoil it beyond the
   // staging area, so that every window half must come from the file.
   std::memset(machine::state.ScreenBuffer + 16000, 0xEE, 64000 - 16000);
   EXPECT_EQ(state.BottomCell, (kLines - 25) * 80);
 
-  std::vector<std::pair<int, int>> shifts;   // (top line, WindowTop) at each shift
+  std::vector<std::pair<int, int>> shifts;  // (top line, WindowTop) at each shift
   const auto scroll = [&](uint8_t machine::State::*flag, int32_t target) {
     machine::state.*flag = 1;
     for (int pass = 0; pass < 7000 && PixelOffset() != target; ++pass) {
@@ -123,7 +123,7 @@ TEST_F(Viewer, LongArticleStreamsItsHalvesAndShiftsTheWindowAtTheHundreds) {
 TEST_F(Viewer, MouseMotionScrollsAtMostSeventeenPixelLinesAfterTheMouseStops) {
   for (const int16_t motion : {int16_t{-100}, int16_t{100}}) {
     StartArticle(60);
-    state.ViewCell = 20 * 80;   // line 20, room both ways
+    state.ViewCell = 20 * 80;  // line 20, room both ways
     screen::mouse.MouseMotionY = motion;
     std::vector<int32_t> steps;
     for (int pass = 0; pass < 20; ++pass) {
@@ -245,9 +245,9 @@ TEST_F(Viewer, ScrollSpeedsInMachineTime) {
     int passes;
     double lines_per_second;
   } cases[] = {
-      {"Down", &machine::State::HeldDown, 640, 20.5},   // a pixel line per 96 scan lines
-      {"PgDn", &machine::State::HeldPgDn, 1, 41.0},     // 400 pixel lines in about 0.61 s
-      {"End", &machine::State::HeldEnd, 1, 61.5},       // a pixel line per 32 scan lines
+      {"Down", &machine::State::HeldDown, 640, 20.5},  // a pixel line per 96 scan lines
+      {"PgDn", &machine::State::HeldPgDn, 1, 41.0},    // 400 pixel lines in about 0.61 s
+      {"End", &machine::State::HeldEnd, 1, 61.5},      // a pixel line per 32 scan lines
   };
   for (const auto& c : cases) {
     StartArticle(407);

@@ -42,8 +42,8 @@ const std::string kRegion = std::string(ZUL_BUILD_DIR) + "/data/content/region.b
 struct EndCase {
   std::string args;
   int exit_code;
-  const char* prints;     // on standard output
-  bool closing_lines;     // at the top of final.txt
+  const char* prints;  // on standard output
+  bool closing_lines;  // at the top of final.txt
 };
 
 TEST_F(SimTool, EveryEndOfTheProgramHasItsCodeAndText) {

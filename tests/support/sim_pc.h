@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "content/content_store.h"
+#include "content/menu_state.h"
 #include "host/sim/script.h"
 #include "host/sim/sim_backend.h"
 #include "machine/system.h"
@@ -14,8 +16,6 @@
 #include "pc/clock.h"
 #include "screen/mouse.h"
 #include "screen/screen.h"
-#include "content/content_store.h"
-#include "content/menu_state.h"
 
 namespace test {
 
@@ -24,8 +24,7 @@ constexpr int64_t kSecond = 1'000'000'000;
 
 class SimPc {
  public:
-  explicit SimPc(pc::Config config = {}, int64_t max_time_ns = 600 * kSecond)
-      : backend(max_time_ns) {
+  explicit SimPc(pc::Config config = {}, int64_t max_time_ns = 600 * kSecond) : backend(max_time_ns) {
     screen::state = {};
     screen::mouse = {};
     machine::state = {};

@@ -22,8 +22,9 @@ struct SimToolRun {
 inline SimToolRun RunSimTool(const std::string& args, const std::filesystem::path& out,
                              const std::filesystem::path& cwd = {}) {
   SimToolRun run;
-  const std::string command = (cwd.empty() ? "" : "cd '" + cwd.string() + "' && ") + std::string(ZUL_BUILD_DIR) +
-                              "/bin/zulander-sim --out " + out.string() + " " + args + " 2>&1";
+  const std::string command = (cwd.empty() ? "" : "cd '" + cwd.string() + "' && ") +
+                              std::string(ZUL_BUILD_DIR) + "/bin/zulander-sim --out " + out.string() + " " +
+                              args + " 2>&1";
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return run;
   char buffer[4096];

@@ -22,7 +22,6 @@ struct CellRows {
 
 // Parses data as ANSI art. The art's height is the last row that received a
 // character; at most max_rows rows. Errors name file and the source line.
-CellRows ParseAnsi(std::string_view data, const std::string& file, int max_rows,
-                   Diagnostics& diagnostics);
+CellRows ParseAnsi(std::string_view data, const std::string& file, int max_rows, Diagnostics& diagnostics);
 
 }  // namespace content

@@ -12,23 +12,33 @@
 #include <type_traits>
 
 #include "ansi.h"
-#include "markup.h"
 #include "content/content_checksum.h"
 #include "content/content_key.h"
+#include "markup.h"
 
 namespace content {
 namespace {
 
 enum Kind : int {
-  kSubMenu = 0, kArticle = 1, kPlain = 2, kMusic = 3, kSection4 = 4, kSection7 = 7,
-  kBack = 8, kProgram = 9, kSearch = 10, kArticleLogo = 11, kBallot = 12, kQuiz = 13,
+  kSubMenu = 0,
+  kArticle = 1,
+  kPlain = 2,
+  kMusic = 3,
+  kSection4 = 4,
+  kSection7 = 7,
+  kBack = 8,
+  kProgram = 9,
+  kSearch = 10,
+  kArticleLogo = 11,
+  kBallot = 12,
+  kQuiz = 13,
 };
 
 const std::map<std::string, int> kKindWords = {
-    {"submenu", kSubMenu}, {"article", kArticle}, {"plain", kPlain}, {"music", kMusic},
-    {"section4", 4}, {"section5", 5}, {"section6", 6}, {"section7", 7},
-    {"back", kBack}, {"program", kProgram}, {"search", kSearch},
-    {"article+logo", kArticleLogo}, {"ballot", kBallot}, {"quiz", kQuiz},
+    {"submenu", kSubMenu}, {"article", kArticle}, {"plain", kPlain},   {"music", kMusic},
+    {"section4", 4},       {"section5", 5},       {"section6", 6},     {"section7", 7},
+    {"back", kBack},       {"program", kProgram}, {"search", kSearch}, {"article+logo", kArticleLogo},
+    {"ballot", kBallot},   {"quiz", kQuiz},
 };
 
 bool ReadsBlock(int kind) {
@@ -118,7 +128,10 @@ class Builder {
       if (w[0] == "menu") {
         MenuLine(w, line);
       } else if (w[0] == "logo" || w[0] == "quiz" || w[0] == "ballot") {
-        if (w.size() != 2) { d_.Error(manifest_, line, w[0] + " needs one source file"); continue; }
+        if (w.size() != 2) {
+          d_.Error(manifest_, line, w[0] + " needs one source file");
+          continue;
+        }
         std::string& slot = w[0] == "logo" ? logo_ : w[0] == "quiz" ? quiz_ : ballot_;
         if (!slot.empty()) d_.Error(manifest_, line, "the " + w[0] + " page is given twice");
         slot = w[1];
@@ -136,7 +149,8 @@ class Builder {
 
   std::optional<int> Int(const std::string& s) {
     if (s.empty() || s.size() > 6) return std::nullopt;
-    for (char c : s) if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+    for (char c : s)
+      if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
     return std::stoi(s);
   }
 
@@ -172,16 +186,26 @@ class Builder {
         m.have_first = true;
       } else if (key == "left" || key == "right") {
         auto p = Pair(value, ':');
-        if (!p) { d_.Error(manifest_, line, key + "= needs COLUMN:WIDTH"); continue; }
+        if (!p) {
+          d_.Error(manifest_, line, key + "= needs COLUMN:WIDTH");
+          continue;
+        }
         (key == "left" ? m.left_x : m.right_x) = p->first;
         (key == "left" ? m.left_w : m.right_w) = p->second;
         (key == "left" ? m.have_left : m.have_right) = true;
       } else if (key == "columns") {
         auto p = Pair(value, '+');
         auto single = Int(value);
-        if (p) { m.left_count = p->first; m.right_count = p->second; }
-        else if (single) { m.left_count = *single; m.right_count = 0; }
-        else { d_.Error(manifest_, line, "columns= needs LEFT+RIGHT or a count"); continue; }
+        if (p) {
+          m.left_count = p->first;
+          m.right_count = p->second;
+        } else if (single) {
+          m.left_count = *single;
+          m.right_count = 0;
+        } else {
+          d_.Error(manifest_, line, "columns= needs LEFT+RIGHT or a count");
+          continue;
+        }
         m.have_columns = true;
       } else {
         d_.Error(manifest_, line, "unknown menu setting '" + key + "'");
@@ -210,8 +234,9 @@ class Builder {
     }
     item.number = expected;
     if (w.size() < 2 || !kKindWords.count(w[1])) {
-      d_.Error(manifest_, line, "item needs a kind: submenu, article, plain, music, section4..section7, "
-                                "back, program, search, article+logo, ballot or quiz");
+      d_.Error(manifest_, line,
+               "item needs a kind: submenu, article, plain, music, section4..section7, "
+               "back, program, search, article+logo, ballot or quiz");
       return;
     }
     item.kind = kKindWords.at(w[1]);
@@ -227,7 +252,8 @@ class Builder {
   // --- rules between menus -------------------------------------------------
 
   const MenuSource* FindMenu(int number) const {
-    for (const auto& m : menus_) if (m.number == number) return &m;
+    for (const auto& m : menus_)
+      if (m.number == number) return &m;
     return nullptr;
   }
 
@@ -239,26 +265,28 @@ class Builder {
       if (m.left_count < 1) d_.Error(manifest_, m.line, "a menu needs at least one item in its left column");
       if (n > 32) d_.Error(manifest_, m.line, "a menu has at most 32 items, not " + std::to_string(n));
       if (static_cast<int>(m.items.size()) != n) {
-        d_.Error(manifest_, m.line, "columns=" + std::to_string(m.left_count) + "+" +
-                                        std::to_string(m.right_count) + " promise " + std::to_string(n) +
-                                        " items, the menu lists " + std::to_string(m.items.size()));
+        d_.Error(manifest_, m.line,
+                 "columns=" + std::to_string(m.left_count) + "+" + std::to_string(m.right_count) +
+                     " promise " + std::to_string(n) + " items, the menu lists " +
+                     std::to_string(m.items.size()));
       }
       for (const auto& item : m.items) {
         if (item.kind != kSubMenu) continue;
         if (m.number != 0) {
           d_.Error(manifest_, item.line, "only the top menu opens sub-menus (menus are two levels deep)");
         } else if (!FindMenu(item.number)) {
-          d_.Error(manifest_, item.line, "item " + std::to_string(item.number) + " opens menu " +
-                                             std::to_string(item.number) + ", which is not given");
+          d_.Error(manifest_, item.line,
+                   "item " + std::to_string(item.number) + " opens menu " + std::to_string(item.number) +
+                       ", which is not given");
         }
         reached.insert(item.number);
       }
     }
     for (const auto& m : menus_) {
       if (!reached.count(m.number)) {
-        d_.Error(manifest_, m.line, "no item opens menu " + std::to_string(m.number) +
-                                        " (item " + std::to_string(m.number) +
-                                        " of the top menu must be a sub-menu)");
+        d_.Error(manifest_, m.line,
+                 "no item opens menu " + std::to_string(m.number) + " (item " + std::to_string(m.number) +
+                     " of the top menu must be a sub-menu)");
       }
     }
   }
@@ -319,8 +347,9 @@ class Builder {
 
   void CheckArea(const MenuSource& m, const char* side, int x, int w) {
     if (x < 1 || w < 1 || x + w - 1 > kColumns) {
-      d_.Error(manifest_, m.line, std::string(side) + " highlight area (column " + std::to_string(x) +
-                                      ", width " + std::to_string(w) + ") is off the 80-column screen");
+      d_.Error(manifest_, m.line,
+               std::string(side) + " highlight area (column " + std::to_string(x) + ", width " +
+                   std::to_string(w) + ") is off the 80-column screen");
     }
   }
 
@@ -340,9 +369,9 @@ class Builder {
     int last_row = m.first + std::max(m.left_count, m.right_count) - 1;
     if (m.first < 1 || last_row > screen.Rows()) {
       if (data) {
-        d_.Error(manifest_, m.line, "item rows " + std::to_string(m.first) + " to " + std::to_string(last_row) +
-                                        " are off the menu screen of " + std::to_string(screen.Rows()) +
-                                        " rows");
+        d_.Error(manifest_, m.line,
+                 "item rows " + std::to_string(m.first) + " to " + std::to_string(last_row) +
+                     " are off the menu screen of " + std::to_string(screen.Rows()) + " rows");
       }
     } else if (data) {
       for (const auto& item : m.items) {
@@ -350,9 +379,10 @@ class Builder {
         int row = m.first + (right ? item.number - m.left_count : item.number) - 1;
         int x = right ? m.right_x : m.left_x, w = right ? m.right_w : m.left_w;
         if (AreaBlank(screen, row, x, w)) {
-          d_.Error(manifest_, item.line, "item " + std::to_string(item.number) + ": its highlight area (row " +
-                                             std::to_string(row) + ", columns " + std::to_string(x) + "-" +
-                                             std::to_string(x + w - 1) + ") shows no text on the screen");
+          d_.Error(manifest_, item.line,
+                   "item " + std::to_string(item.number) + ": its highlight area (row " +
+                       std::to_string(row) + ", columns " + std::to_string(x) + "-" +
+                       std::to_string(x + w - 1) + ") shows no text on the screen");
         }
       }
     }
@@ -386,8 +416,9 @@ class Builder {
       auto data = Load(item.file, item.line);
       if (!data) return {};
       if (data->empty() || data->size() > static_cast<size_t>(kReadLimit)) {
-        d_.Error(manifest_, item.line, "the embedded program has " + std::to_string(data->size()) +
-                                           " bytes; it must have 1 to 64,000");
+        d_.Error(
+            manifest_, item.line,
+            "the embedded program has " + std::to_string(data->size()) + " bytes; it must have 1 to 64,000");
       }
       return {data->begin(), data->end()};
     }
@@ -398,14 +429,16 @@ class Builder {
       d_.Error(where, m.last_source_line, "quiz and ballot markers belong on the quiz and ballot pages");
     }
     bool section = item.kind >= 4 && item.kind <= 7;
-    if (!section && !m.days.empty()) d_.Error(where, m.days[0].source_line, "@day belongs in weekly sections");
+    if (!section && !m.days.empty())
+      d_.Error(where, m.days[0].source_line, "@day belongs in weekly sections");
     if (section) CheckDays(item, m, where);
     if (item.kind == kPlain) {
       std::vector<uint8_t> plain;
       for (size_t i = 0; i < m.cells.bytes.size(); i += 2) plain.push_back(m.cells.bytes[i]);
       if (plain.size() > static_cast<size_t>(kMaxPlainBytes)) {
-        d_.Error(where, m.last_source_line, "a plain article has at most 32,000 bytes (400 lines); this one has " +
-                                                std::to_string(plain.size()));
+        d_.Error(where, m.last_source_line,
+                 "a plain article has at most 32,000 bytes (400 lines); this one has " +
+                     std::to_string(plain.size()));
       }
       return plain;
     }
@@ -416,8 +449,8 @@ class Builder {
     size_t s = static_cast<size_t>(item.kind - 4);
     auto size = static_cast<int>(m.cells.bytes.size());
     if (size > kReadLimit) {
-      d_.Error(where, m.last_source_line, "a weekly section has at most 64,000 bytes (400 lines); this one has " +
-                                              std::to_string(size));
+      d_.Error(where, m.last_source_line,
+               "a weekly section has at most 64,000 bytes (400 lines); this one has " + std::to_string(size));
     }
     if (m.days.size() != 7) {
       d_.Error(where, m.days.empty() ? 1 : m.days.back().source_line,
@@ -427,12 +460,13 @@ class Builder {
     for (size_t k = 0; k < m.days.size() && k < 7; ++k) {
       const Day& day = m.days[k];
       if (day.label != kDayLabels[s][k]) {
-        d_.Error(where, day.source_line, "day " + std::to_string(k + 1) + " of the section of kind " +
-                                             std::to_string(item.kind) + " is labelled \"" +
-                                             kDayLabels[s][k] + "\", not \"" + day.label + "\"");
+        d_.Error(where, day.source_line,
+                 "day " + std::to_string(k + 1) + " of the section of kind " + std::to_string(item.kind) +
+                     " is labelled \"" + kDayLabels[s][k] + "\", not \"" + day.label + "\"");
       }
       if (k > 0 && day.first_line <= m.days[k - 1].first_line) {
-        d_.Error(where, m.days[k - 1].source_line, "the day \"" + m.days[k - 1].label + "\" has no line of text");
+        d_.Error(where, m.days[k - 1].source_line,
+                 "the day \"" + m.days[k - 1].label + "\" has no line of text");
       }
       if (k == 6 && day.first_line * kRowBytes >= size) {
         d_.Error(where, day.source_line, "the day \"" + day.label + "\" has no line of text");
@@ -452,14 +486,15 @@ class Builder {
       for (const auto& item : m.items)
         if (item.kind >= 4 && item.kind <= 7) {
           if (++count[item.kind - 4] == 2) {
-            d_.Error(manifest_, item.line, "the weekly section of kind " + std::to_string(item.kind) +
-                                               " is given twice");
+            d_.Error(manifest_, item.line,
+                     "the weekly section of kind " + std::to_string(item.kind) + " is given twice");
           }
         }
     for (int k = 0; k < 4; ++k) {
       if (count[k] == 0) {
-        d_.Error(manifest_, 1, "the weekly section of kind " + std::to_string(k + 4) + " (section" +
-                                   std::to_string(k + 4) + ") is missing");
+        d_.Error(manifest_, 1,
+                 "the weekly section of kind " + std::to_string(k + 4) + " (section" + std::to_string(k + 4) +
+                     ") is missing");
       }
     }
   }
@@ -470,8 +505,9 @@ class Builder {
     if (auto data = Load(logo_, logo_line_)) {
       CellRows art = ParseAnsi(*data, Resolve(logo_), 18, d_);
       if (art.Rows() != 18) {
-        d_.Error(Resolve(logo_), 1, "the logo art has 18 rows (the page's first line is kept blank), not " +
-                                        std::to_string(art.Rows()));
+        d_.Error(Resolve(logo_), 1,
+                 "the logo art has 18 rows (the page's first line is kept blank), not " +
+                     std::to_string(art.Rows()));
       }
       art.bytes.resize(18 * kRowBytes, 0);
       out_.logo_page.assign(kRowBytes, 0);
@@ -489,11 +525,13 @@ class Builder {
     std::string where = Resolve(quiz_);
     if (!d_.Ok()) return;
     if (m.cells.Rows() != quiz::kQuizPageRows) {
-      d_.Error(where, m.last_source_line, "the quiz page has " + std::to_string(quiz::kQuizPageRows) +
-                                              " rows, not " + std::to_string(m.cells.Rows()));
+      d_.Error(where, m.last_source_line,
+               "the quiz page has " + std::to_string(quiz::kQuizPageRows) + " rows, not " +
+                   std::to_string(m.cells.Rows()));
     }
     if (m.questions.size() != quiz::kQuestionCount) {
-      d_.Error(where, m.last_source_line, "the quiz has ten questions, not " + std::to_string(m.questions.size()));
+      d_.Error(where, m.last_source_line,
+               "the quiz has ten questions, not " + std::to_string(m.questions.size()));
     }
     if (m.questions_end == 0) d_.Error(where, m.last_source_line, "@questions-end is missing");
     if (!m.days.empty() || !m.box_groups.empty()) {
@@ -508,7 +546,8 @@ class Builder {
       int next = i + 1 < m.questions.size() ? m.questions[i + 1].row : m.questions_end;
       int height = next - qu.row;
       if (qu.choice_rows.size() != quiz::kChoiceCount) {
-        d_.Error(where, qu.source_line, "a question has four choices, not " + std::to_string(qu.choice_rows.size()));
+        d_.Error(where, qu.source_line,
+                 "a question has four choices, not " + std::to_string(qu.choice_rows.size()));
       }
       for (size_t k = 0; k < qu.choice_rows.size() && k < 4; ++k) {
         int row = qu.choice_rows[k];
@@ -536,14 +575,16 @@ class Builder {
     std::string where = Resolve(ballot_);
     if (!d_.Ok()) return;
     if (m.cells.Rows() != ballot::kBallotPageRows) {
-      d_.Error(where, m.last_source_line, "the ballot page has " + std::to_string(ballot::kBallotPageRows) +
-                                              " rows, not " + std::to_string(m.cells.Rows()));
+      d_.Error(where, m.last_source_line,
+               "the ballot page has " + std::to_string(ballot::kBallotPageRows) + " rows, not " +
+                   std::to_string(m.cells.Rows()));
     }
     if (!m.days.empty() || !m.questions.empty()) {
       d_.Error(where, m.last_source_line, "@day and @question do not belong on the ballot page");
     }
     bool shape = m.box_groups.size() == 5;
-    for (size_t g = 0; shape && g < 5; ++g) shape = m.box_groups[g].size() == static_cast<size_t>(kBallotGroupSizes[g]);
+    for (size_t g = 0; shape && g < 5; ++g)
+      shape = m.box_groups[g].size() == static_cast<size_t>(kBallotGroupSizes[g]);
     if (!shape) {
       d_.Error(where, m.last_source_line, "the ballot has five @group blocks of 4, 6, 4, 7 and 7 boxes");
       return;
@@ -592,7 +633,8 @@ std::string ListOf(const void* p, size_t n) {
   }
   return s + "}";
 }
-#define LIST(member) ListOf<std::remove_all_extents_t<decltype(member)>>(&(member), std::extent_v<decltype(member)>)
+#define LIST(member) \
+  ListOf<std::remove_all_extents_t<decltype(member)>>(&(member), std::extent_v<decltype(member)>)
 
 }  // namespace
 
@@ -642,12 +684,13 @@ std::string PagesSource(const ContentSet& set) {
     << "#include \"ballot/ballot_page.h\"\n#include \"quiz/quiz_page.h\"\n#include \"shell/logo_page.h\"\n\n"
     << "namespace shell {\nuint8_t LogoPage[kLogoPageBytes] = {\n";
   Bytes(s, set.logo_page.data(), set.logo_page.size());
-  s << "};\n}  // namespace shell\n\nnamespace quiz {\nconst uint8_t QuizPage[kQuizPageRows * screen::TextScreen::kRowBytes] = {\n";
+  s << "};\n}  // namespace shell\n\nnamespace quiz {\nconst uint8_t QuizPage[kQuizPageRows * "
+       "screen::TextScreen::kRowBytes] = {\n";
   Bytes(s, set.quiz_page.data(), set.quiz_page.size());
   const auto& q = set.quiz_layout;
-  s << "};\nconst QuizLayoutTable QuizLayout = {" << int{q.PageRows} << ",\n  " << LIST(q.MarkColumn) << ",\n  "
-    << LIST(q.MarkRow) << ",\n  " << LIST(q.CorrectChoice) << ",\n  " << LIST(q.QuestionRow) << ",\n  "
-    << LIST(q.QuestionHeight) << "};\n}  // namespace quiz\n\n"
+  s << "};\nconst QuizLayoutTable QuizLayout = {" << int{q.PageRows} << ",\n  " << LIST(q.MarkColumn)
+    << ",\n  " << LIST(q.MarkRow) << ",\n  " << LIST(q.CorrectChoice) << ",\n  " << LIST(q.QuestionRow)
+    << ",\n  " << LIST(q.QuestionHeight) << "};\n}  // namespace quiz\n\n"
     << "namespace ballot {\nconst uint8_t BallotPage[kBallotPageRows * screen::TextScreen::kRowBytes] = {\n";
   Bytes(s, set.ballot_page.data(), set.ballot_page.size());
   const auto& b = set.ballot_layout;

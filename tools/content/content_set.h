@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "diagnostics.h"
 #include "ballot/ballot_page.h"
+#include "content/content_tables.h"
+#include "diagnostics.h"
 #include "quiz/quiz_page.h"
 #include "shell/logo_page.h"
-#include "content/content_tables.h"
 
 namespace content {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "ansi.h"
-#include "content_set.h"
 #include "charset/cp437.h"
+#include "content_set.h"
 #include "markup.h"
 
 namespace {
@@ -75,7 +75,8 @@ int Preview(const std::string& path, const std::string& cells_out) {
   }
   if (!cells_out.empty()) {
     std::ofstream out(cells_out, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(cells.bytes.data()), static_cast<std::streamsize>(cells.bytes.size()));
+    out.write(reinterpret_cast<const char*>(cells.bytes.data()),
+              static_cast<std::streamsize>(cells.bytes.size()));
   }
   for (const auto& m : diagnostics.messages) std::cerr << m << "\n";
   return diagnostics.Ok() ? 0 : 1;
@@ -147,9 +148,7 @@ int Build(const std::vector<std::string>& args) {
     out.write(reinterpret_cast<const char*>(region.data()), static_cast<std::streamsize>(region.size()));
     ok = ok && static_cast<bool>(out);
   }
-  if (!tables_path.empty()) {
-    ok = ok && WriteText(tables_path, content::TablesSource(set, region));
-  }
+  if (!tables_path.empty()) { ok = ok && WriteText(tables_path, content::TablesSource(set, region)); }
   if (!pages_path.empty()) ok = ok && WriteText(pages_path, content::PagesSource(set));
   if (!ok) {
     std::cerr << "zul-content: cannot write the outputs\n";

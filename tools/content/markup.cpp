@@ -18,9 +18,9 @@ struct Cell {
 };
 using Line = std::array<Cell, kColumns>;
 
-constexpr uint8_t kRuleChar = 0xC4;     // ─
+constexpr uint8_t kRuleChar = 0xC4;        // ─
 constexpr uint8_t kDoubleRuleChar = 0xCD;  // ═
-constexpr uint8_t kBulletChar = 0xFE;   // ■
+constexpr uint8_t kBulletChar = 0xFE;      // ■
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
@@ -36,9 +36,9 @@ class Writer {
   Writer(const std::string& file, const MarkupOptions& options, const FileLoader& load,
          Diagnostics& diagnostics)
       : file_(file), options_(options), load_(load), d_(diagnostics) {
-    styles_ = {{"text", 0x07}, {"emph", 0x0F}, {"head", 0x0E}, {"sub", 0x0B},
-               {"code", 0x0A}, {"rule", 0x08}, {"quote", 0x03}, {"bullet", 0x0B},
-               {"blank", 0x07}, {"box", 0x07}, {"letter", 0x0B}, {"banner", 0x1F}};
+    styles_ = {{"text", 0x07},  {"emph", 0x0F}, {"head", 0x0E},   {"sub", 0x0B},
+               {"code", 0x0A},  {"rule", 0x08}, {"quote", 0x03},  {"bullet", 0x0B},
+               {"blank", 0x07}, {"box", 0x07},  {"letter", 0x0B}, {"banner", 0x1F}};
   }
 
   Markup Run(const std::string& text) {
@@ -58,17 +58,41 @@ class Writer {
     for (size_t i = 0; i < lines.size(); ++i) {
       line_ = static_cast<int>(i) + 1;
       const std::string& l = lines[i];
-      if (Trim(l).empty()) { FlushParagraph(); EmitBlank(); continue; }
-      if (StartsWith(l, "@")) { FlushParagraph(); Directive(l); continue; }
+      if (Trim(l).empty()) {
+        FlushParagraph();
+        EmitBlank();
+        continue;
+      }
+      if (StartsWith(l, "@")) {
+        FlushParagraph();
+        Directive(l);
+        continue;
+      }
       if (StartsWith(l, "|")) {
         FlushParagraph();
         Verbatim(l.size() > 1 && l[1] == ' ' ? l.substr(2) : l.substr(1));
         continue;
       }
-      if (StartsWith(l, "## ")) { FlushParagraph(); Heading(l.substr(3), false); continue; }
-      if (StartsWith(l, "# ")) { FlushParagraph(); Heading(l.substr(2), true); continue; }
-      if (StartsWith(l, "- ")) { FlushParagraph(); StartParagraph(Kind::kBullet, l.substr(2)); continue; }
-      if (StartsWith(l, "> ")) { FlushParagraph(); StartParagraph(Kind::kQuote, l.substr(2)); continue; }
+      if (StartsWith(l, "## ")) {
+        FlushParagraph();
+        Heading(l.substr(3), false);
+        continue;
+      }
+      if (StartsWith(l, "# ")) {
+        FlushParagraph();
+        Heading(l.substr(2), true);
+        continue;
+      }
+      if (StartsWith(l, "- ")) {
+        FlushParagraph();
+        StartParagraph(Kind::kBullet, l.substr(2));
+        continue;
+      }
+      if (StartsWith(l, "> ")) {
+        FlushParagraph();
+        StartParagraph(Kind::kQuote, l.substr(2));
+        continue;
+      }
       if (para_kind_ == Kind::kNone) StartParagraph(Kind::kText, l);
       else para_text_.append(" ").append(Trim(l));
     }
@@ -76,15 +100,16 @@ class Writer {
     FlushParagraph();
     if (lines_wanted_ > 0) {
       if (static_cast<int>(out_.size()) > lines_wanted_) {
-        d_.Error(file_, lines_wanted_line_, "text runs to " + std::to_string(out_.size()) +
-                                                " lines, more than the " +
-                                                std::to_string(lines_wanted_) + " asked for");
+        d_.Error(file_, lines_wanted_line_,
+                 "text runs to " + std::to_string(out_.size()) + " lines, more than the " +
+                     std::to_string(lines_wanted_) + " asked for");
       }
       while (static_cast<int>(out_.size()) < lines_wanted_) EmitBlank();
     }
     if (static_cast<int>(out_.size()) > options_.max_lines) {
-      d_.Error(file_, line_, "text runs to " + std::to_string(out_.size()) + " lines, more than " +
-                                 std::to_string(options_.max_lines));
+      d_.Error(file_, line_,
+               "text runs to " + std::to_string(out_.size()) + " lines, more than " +
+                   std::to_string(options_.max_lines));
     }
     Markup m;
     m.cells.bytes.reserve(out_.size() * kRowBytes);
@@ -154,8 +179,8 @@ class Writer {
 
   void EmitCells(int col, const std::vector<Cell>& cells) {
     if (col + static_cast<int>(cells.size()) > kColumns) {
-      d_.Error(file_, line_, "line is " + std::to_string(col + cells.size()) +
-                                 " columns wide, wider than 80");
+      d_.Error(file_, line_,
+               "line is " + std::to_string(col + cells.size()) + " columns wide, wider than 80");
     }
     Line l = BlankLine();
     Place(l, col, cells);
@@ -228,8 +253,7 @@ class Writer {
       case Kind::kQuote:
         Wrap(Styled(para_text_, styles_.at("quote")), margin_ + 4, width_ - 8, {}, styles_.at("quote"));
         break;
-      case Kind::kNone:
-        break;
+      case Kind::kNone: break;
     }
     line_ = saved;
     para_kind_ = Kind::kNone;
@@ -239,9 +263,7 @@ class Writer {
   void Heading(const std::string& text, bool underline) {
     auto cells = Styled(Trim(text), styles_.at(underline ? "head" : "sub"));
     EmitCells(margin_, cells);
-    if (underline) {
-      EmitCells(margin_, std::vector<Cell>(cells.size(), {kRuleChar, styles_.at("rule")}));
-    }
+    if (underline) { EmitCells(margin_, std::vector<Cell>(cells.size(), {kRuleChar, styles_.at("rule")})); }
   }
 
   void Verbatim(const std::string& text) { EmitCells(margin_, Styled(text, styles_.at("code"), false)); }
@@ -251,10 +273,10 @@ class Writer {
       size_t used = 0;
       int v = std::stoi(s, &used, 0);
       if (used == s.size() && v >= lo && v <= hi) return v;
-    } catch (...) {
-    }
-    d_.Error(file_, line_, std::string(what) + " must be a number from " + std::to_string(lo) +
-                               " to " + std::to_string(hi) + ", not '" + s + "'");
+    } catch (...) {}
+    d_.Error(file_, line_,
+             std::string(what) + " must be a number from " + std::to_string(lo) + " to " +
+                 std::to_string(hi) + ", not '" + s + "'");
     return lo;
   }
 
@@ -301,8 +323,9 @@ class Writer {
       for (int i = 0; i < n; ++i) EmitBlank();
     } else if (name == "colour") {
       if (args.size() != 2 || !styles_.count(args[0])) {
-        return d_.Error(file_, line_, "@colour needs a style name (text, emph, head, sub, code, rule, "
-                                      "quote, bullet, blank, box, letter, banner) and a hex attribute");
+        return d_.Error(file_, line_,
+                        "@colour needs a style name (text, emph, head, sub, code, rule, "
+                        "quote, bullet, blank, box, letter, banner) and a hex attribute");
       }
       styles_[args[0]] = static_cast<uint8_t>(Number("0x" + args[1], 0, 255, "attribute"));
     } else if (name == "margin") {
@@ -315,8 +338,8 @@ class Writer {
     } else if (name == "row") {
       int n = args.size() == 1 ? Number(args[0], 1, options_.max_lines, "@row") : 0;
       if (Row() > n) {
-        return d_.Error(file_, line_, "@row " + std::to_string(n) + ": text already reaches row " +
-                                          std::to_string(Row()));
+        return d_.Error(file_, line_,
+                        "@row " + std::to_string(n) + ": text already reaches row " + std::to_string(Row()));
       }
       while (Row() < n) EmitBlank();
     } else if (name == "lines") {

@@ -30,8 +30,8 @@ struct Day {
 };
 
 struct Question {
-  int row = 0;             // 1-based page row of its first line
-  int correct = 0;         // 1..4, 0 when the letter was missing
+  int row = 0;                   // 1-based page row of its first line
+  int correct = 0;               // 1..4, 0 when the letter was missing
   std::vector<int> choice_rows;  // 1-based page rows
   int source_line = 0;
 };
@@ -40,7 +40,7 @@ struct Markup {
   CellRows cells;
   std::vector<Day> days;
   std::vector<Question> questions;
-  int questions_end = 0;   // 1-based row after the last question, 0 if not given
+  int questions_end = 0;                     // 1-based row after the last question, 0 if not given
   std::vector<std::vector<int>> box_groups;  // 1-based page rows of ballot boxes
   int last_source_line = 0;
 };

@@ -36,7 +36,8 @@ struct Palette {
   std::array<Rgb, 256> colours{};
   void Ramp(int first, int count, std::vector<Rgb> stops) {
     for (int i = 0; i < count; ++i) {
-      double t = count == 1 ? 0 : static_cast<double>(i) / (count - 1) * static_cast<double>(stops.size() - 1);
+      double t =
+          count == 1 ? 0 : static_cast<double>(i) / (count - 1) * static_cast<double>(stops.size() - 1);
       size_t k = std::min(static_cast<size_t>(t), stops.size() - 2);
       colours[static_cast<size_t>(first + i)] = Mix(stops[k], stops[k + 1], t - static_cast<double>(k));
     }
@@ -44,7 +45,8 @@ struct Palette {
   std::vector<uint8_t> Bytes() const {
     std::vector<uint8_t> out;
     for (const Rgb& c : colours) {
-      for (double v : {c.r, c.g, c.b}) out.push_back(static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 63L)));
+      for (double v : {c.r, c.g, c.b})
+        out.push_back(static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 63L)));
     }
     return out;
   }
@@ -53,7 +55,8 @@ struct Palette {
 struct Canvas {
   std::vector<uint8_t> px = std::vector<uint8_t>(kWidth * kHeight, 0);
   void Set(int x, int y, int index) {
-    if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) px[static_cast<size_t>(y * kWidth + x)] = static_cast<uint8_t>(index);
+    if (x >= 0 && x < kWidth && y >= 0 && y < kHeight)
+      px[static_cast<size_t>(y * kWidth + x)] = static_cast<uint8_t>(index);
   }
   uint8_t Get(int x, int y) const { return px[static_cast<size_t>(y * kWidth + x)]; }
 };
@@ -72,7 +75,9 @@ int Dither(int first, int count, double t, int x, int y) {
 struct Mask {
   int w = 0, h = 0;
   std::vector<uint8_t> on;
-  bool At(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h && on[static_cast<size_t>(y * w + x)]; }
+  bool At(int x, int y) const {
+    return x >= 0 && y >= 0 && x < w && y < h && on[static_cast<size_t>(y * w + x)];
+  }
 };
 
 Mask Text(const Font& font, const std::u32string& text, int sx, int sy, int spacing = 0) {
@@ -84,14 +89,15 @@ Mask Text(const Font& font, const std::u32string& text, int sx, int sy, int spac
   for (size_t k = 0; k < text.size(); ++k)
     for (int y = 0; y < m.h; ++y)
       for (int x = 0; x < font.width * sx; ++x)
-        if (font.Pixel(text[k], x / sx, y / sy)) m.on[static_cast<size_t>(y * m.w + static_cast<int>(k) * advance * sx + x)] = 1;
+        if (font.Pixel(text[k], x / sx, y / sy))
+          m.on[static_cast<size_t>(y * m.w + static_cast<int>(k) * advance * sx + x)] = 1;
   return m;
 }
 
 // Draws a mask at (x0, y0): a shadow offset by (dx, dy), a one-pixel outline,
 // and a fill whose ramp runs from the mask's top to its bottom.
-void Stamp(Canvas& c, const Mask& m, int x0, int y0, int fill_first, int fill_count, int outline,
-           int shadow, int dx = 2, int dy = 2) {
+void Stamp(Canvas& c, const Mask& m, int x0, int y0, int fill_first, int fill_count, int outline, int shadow,
+           int dx = 2, int dy = 2) {
   if (shadow >= 0)
     for (int y = 0; y < m.h; ++y)
       for (int x = 0; x < m.w; ++x)
@@ -103,7 +109,9 @@ void Stamp(Canvas& c, const Mask& m, int x0, int y0, int fill_first, int fill_co
           c.Set(x0 + x, y0 + y, outline);
   for (int y = 0; y < m.h; ++y)
     for (int x = 0; x < m.w; ++x)
-      if (m.At(x, y)) c.Set(x0 + x, y0 + y, Dither(fill_first, fill_count, static_cast<double>(y) / std::max(1, m.h - 1), x0 + x, y0 + y));
+      if (m.At(x, y))
+        c.Set(x0 + x, y0 + y,
+              Dither(fill_first, fill_count, static_cast<double>(y) / std::max(1, m.h - 1), x0 + x, y0 + y));
 }
 
 void StampCentred(Canvas& c, const Mask& m, int y0, int fill_first, int fill_count, int outline, int shadow) {
@@ -130,10 +138,10 @@ void Title(const Font& big, const Font& small, Canvas& c, Palette& p) {
   p.Ramp(128, 64, {{10, 14, 40}, {40, 50, 63}, {63, 63, 63}, {20, 14, 30}, {63, 50, 20}, {63, 63, 44}});
   p.Ramp(192, 32, {{20, 63, 63}, {10, 30, 63}});
   p.colours[224] = {0, 0, 0};
-  p.colours[225] = {63, 20, 50};   // grid lines
-  p.colours[226] = {63, 63, 63};   // stars
-  p.colours[227] = {30, 30, 40};   // dim stars
-  p.colours[228] = {3, 0, 8};      // shadow
+  p.colours[225] = {63, 20, 50};  // grid lines
+  p.colours[226] = {63, 63, 63};  // stars
+  p.colours[227] = {30, 30, 40};  // dim stars
+  p.colours[228] = {3, 0, 8};     // shadow
 
   const int horizon = 128;
   for (int y = 0; y < horizon; ++y)
@@ -154,7 +162,8 @@ void Title(const Font& big, const Font& small, Canvas& c, Palette& p) {
   }
   // Ground with a grid in perspective.
   for (int y = horizon; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) c.Set(x, y, Dither(96, 32, static_cast<double>(y - horizon) / (kHeight - horizon), x, y));
+    for (int x = 0; x < kWidth; ++x)
+      c.Set(x, y, Dither(96, 32, static_cast<double>(y - horizon) / (kHeight - horizon), x, y));
   }
   for (double z = 1.0; z < 40; z *= 1.32) {
     int y = horizon + static_cast<int>(60.0 / z * 1.2);
@@ -190,14 +199,16 @@ void Closing(const Font& big, const Font& small, Canvas& c, Palette& p) {
   p.colours[255] = {2, 0, 4};
 
   for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) c.Set(x, y, Dither(0, 32, std::abs(y - 100) / 100.0 * 0.4 + 0.3 * (x / 320.0), x, y));
+    for (int x = 0; x < kWidth; ++x)
+      c.Set(x, y, Dither(0, 32, std::abs(y - 100) / 100.0 * 0.4 + 0.3 * (x / 320.0), x, y));
   // Bars swing across the picture like a copper effect frozen in time.
   for (int b = 0; b < 4; ++b) {
     for (int x = 0; x < kWidth; ++x) {
       double centre = 100 + 62 * std::sin(x / 52.0 + b * 1.6);
       for (int dy = -9; dy <= 9; ++dy) {
         int y = static_cast<int>(centre) + dy;
-        if ((x + b * 7) % 64 < 40 || b % 2 == 0) c.Set(x, y, 32 + 32 * b + static_cast<int>((dy + 9) / 19.0 * 31.99));
+        if ((x + b * 7) % 64 < 40 || b % 2 == 0)
+          c.Set(x, y, 32 + 32 * b + static_cast<int>((dy + 9) / 19.0 * 31.99));
       }
     }
   }
@@ -229,7 +240,8 @@ int main(int argc, char** argv) {
   }
   std::string dir = argv[1];
   Font big, small;
-  if (!big.Load(dir + "/Lat15-TerminusBold32x16.psf.gz") || !small.Load(dir + "/Lat15-TerminusBold16.psf.gz")) {
+  if (!big.Load(dir + "/Lat15-TerminusBold32x16.psf.gz") ||
+      !small.Load(dir + "/Lat15-TerminusBold16.psf.gz")) {
     std::cerr << "zul-pictures: cannot read the Terminus console fonts in " << dir << "\n";
     return 1;
   }
@@ -238,7 +250,8 @@ int main(int argc, char** argv) {
   Palette title_palette;
   Title(big, small, title, title_palette);
   std::ofstream t(argv[2], std::ios::trunc);
-  t << "// Generated by zul-pictures. Do not edit.\n#include \"machine/title_picture.h\"\n\nnamespace machine {\n";
+  t << "// Generated by zul-pictures. Do not edit.\n#include \"machine/title_picture.h\"\n\nnamespace "
+       "machine {\n";
   WriteArray(t, "TitlePicture", "kPictureBytes", title.px);
   WriteArray(t, "TitlePalette", "kPaletteBytes", title_palette.Bytes());
   t << "}  // namespace machine\n";

@@ -16,7 +16,7 @@ constexpr uint32_t kHeaderLength = 17;
 
 struct Entry {
   int channel = 0;
-  int note = 0;    // note byte value without the instrument bit; 0 = none
+  int note = 0;  // note byte value without the instrument bit; 0 = none
   int instrument = 0;
   int effect = 0;
   int param = 0;
@@ -36,12 +36,8 @@ int ParseInt(const std::string& s, int base, int lo, int hi, int line_no, const 
   int v = 0;
   try {
     v = std::stoi(s, &used, base);
-  } catch (const std::exception&) {
-    Fail(line_no, std::string("bad ") + what + " '" + s + "'");
-  }
-  if (used != s.size() || v < lo || v > hi) {
-    Fail(line_no, std::string("bad ") + what + " '" + s + "'");
-  }
+  } catch (const std::exception&) { Fail(line_no, std::string("bad ") + what + " '" + s + "'"); }
+  if (used != s.size() || v < lo || v > hi) { Fail(line_no, std::string("bad ") + what + " '" + s + "'"); }
   return v;
 }
 
@@ -57,9 +53,9 @@ std::string Trim(const std::string& s) {
 int ParseNote(const std::string& s, int line_no) {
   if (s == "---") return 0;
   if (s == "off") return 0x0F;
-  static const std::map<std::string, int> names = {
-      {"C-", 0}, {"C#", 1}, {"D-", 2}, {"D#", 3}, {"E-", 4},  {"F-", 5},
-      {"F#", 6}, {"G-", 7}, {"G#", 8}, {"A-", 9}, {"A#", 10}, {"B-", 11}};
+  static const std::map<std::string, int> names = {{"C-", 0}, {"C#", 1}, {"D-", 2},  {"D#", 3},
+                                                   {"E-", 4}, {"F-", 5}, {"F#", 6},  {"G-", 7},
+                                                   {"G#", 8}, {"A-", 9}, {"A#", 10}, {"B-", 11}};
   if (s.size() != 3) Fail(line_no, "bad note '" + s + "'");
   const auto it = names.find(s.substr(0, 2));
   if (it == names.end() || s[2] < '0' || s[2] > '8') Fail(line_no, "bad note '" + s + "'");
@@ -108,8 +104,8 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
 
 std::vector<uint8_t> RadBody(const std::vector<uint8_t>& file) {
   static const char kSignature[] = "RAD by REALiTY!!";
-  if (file.size() < kHeaderLength ||
-      !std::equal(kSignature, kSignature + 16, file.begin()) || file[16] != 0x10) {
+  if (file.size() < kHeaderLength || !std::equal(kSignature, kSignature + 16, file.begin()) ||
+      file[16] != 0x10) {
     throw std::runtime_error("not a RAD version 1 file");
   }
   return {file.begin() + kHeaderLength, file.end()};
@@ -167,8 +163,8 @@ CompiledTune CompileTune(const std::string& text, const std::string& directory) 
       std::string w;
       while (words >> w) {
         if (w.rfind("jump:", 0) == 0) {
-          order.push_back(static_cast<uint8_t>(
-              0x80 | ParseInt(w.substr(5), 10, 0, 127, line_no, "jump target")));
+          order.push_back(
+              static_cast<uint8_t>(0x80 | ParseInt(w.substr(5), 10, 0, 127, line_no, "jump target")));
         } else {
           order.push_back(static_cast<uint8_t>(ParseInt(w, 10, 0, 31, line_no, "pattern")));
         }
@@ -186,9 +182,7 @@ CompiledTune CompileTune(const std::string& text, const std::string& directory) 
       while (std::getline(parts, field, '|')) fields.push_back(Trim(field));
       Line line;
       line.number = ParseInt(fields[0], 10, 0, 63, line_no, "line number");
-      if (!pattern->empty() && pattern->back().number >= line.number) {
-        Fail(line_no, "lines must ascend");
-      }
+      if (!pattern->empty() && pattern->back().number >= line.number) { Fail(line_no, "lines must ascend"); }
       for (size_t k = 1; k < fields.size(); ++k) {
         if (fields[k].empty()) continue;
         Entry e = ParseEntry(fields[k], line_no);

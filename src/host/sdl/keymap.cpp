@@ -12,10 +12,8 @@ constexpr uint16_t kExtended = 0x100;  // sent after an E0h prefix
 
 constexpr std::array<uint16_t, SDL_NUM_SCANCODES> BuildTable() {
   std::array<uint16_t, SDL_NUM_SCANCODES> t{};
-  const uint8_t letters[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22,
-                               0x23, 0x17, 0x24, 0x25, 0x26, 0x32, 0x31,
-                               0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16,
-                               0x2F, 0x11, 0x2D, 0x15, 0x2C};
+  const uint8_t letters[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
+                               0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
   for (int i = 0; i < 26; ++i) t[SDL_SCANCODE_A + i] = letters[i];
   for (int i = 0; i < 9; ++i) t[SDL_SCANCODE_1 + i] = static_cast<uint16_t>(0x02 + i);
   t[SDL_SCANCODE_0] = 0x0B;
@@ -120,16 +118,11 @@ uint8_t UnicodeToCp437(char32_t c) {
 uint8_t BiosChar(SDL_Scancode key, SDL_Keycode sym, uint16_t mod, char32_t text) {
   switch (key) {
     case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER:
-      return (mod & KMOD_CTRL) ? 10 : 13;
-    case SDL_SCANCODE_ESCAPE:
-      return 27;
-    case SDL_SCANCODE_BACKSPACE:
-      return (mod & KMOD_CTRL) ? 127 : 8;
-    case SDL_SCANCODE_TAB:
-      return (mod & (KMOD_SHIFT | KMOD_CTRL | KMOD_ALT)) ? 0 : 9;
-    default:
-      break;
+    case SDL_SCANCODE_KP_ENTER: return (mod & KMOD_CTRL) ? 10 : 13;
+    case SDL_SCANCODE_ESCAPE: return 27;
+    case SDL_SCANCODE_BACKSPACE: return (mod & KMOD_CTRL) ? 127 : 8;
+    case SDL_SCANCODE_TAB: return (mod & (KMOD_SHIFT | KMOD_CTRL | KMOD_ALT)) ? 0 : 9;
+    default: break;
   }
   // A character the layout typed wins, also one typed with AltGr.
   if (text != 0) return UnicodeToCp437(text);

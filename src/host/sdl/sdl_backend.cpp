@@ -83,14 +83,19 @@ void VisibleState(int64_t frame_number, std::vector<uint8_t>& out) {
   const bool pointer = pc::mouse::PointerVisible();
   const uint16_t px = pointer ? pc::mouse::PointerX() : 0;
   const uint16_t py = pointer ? pc::mouse::PointerY() : 0;
-  const uint8_t misc[] = {
-      static_cast<uint8_t>(start), static_cast<uint8_t>(start >> 8), row_scan,
-      cursor_shown, cursor_shown ? v.cursor_start : uint8_t{0},
-      cursor_shown ? v.cursor_end : uint8_t{0},
-      static_cast<uint8_t>(cursor_shown ? frame_number % 16 < 8 : 0),
-      static_cast<uint8_t>(blinking ? frame_number % 32 < 16 : 0),
-      pointer, static_cast<uint8_t>(px), static_cast<uint8_t>(px >> 8),
-      static_cast<uint8_t>(py), static_cast<uint8_t>(py >> 8)};
+  const uint8_t misc[] = {static_cast<uint8_t>(start),
+                          static_cast<uint8_t>(start >> 8),
+                          row_scan,
+                          cursor_shown,
+                          cursor_shown ? v.cursor_start : uint8_t{0},
+                          cursor_shown ? v.cursor_end : uint8_t{0},
+                          static_cast<uint8_t>(cursor_shown ? frame_number % 16 < 8 : 0),
+                          static_cast<uint8_t>(blinking ? frame_number % 32 < 16 : 0),
+                          pointer,
+                          static_cast<uint8_t>(px),
+                          static_cast<uint8_t>(px >> 8),
+                          static_cast<uint8_t>(py),
+                          static_cast<uint8_t>(py >> 8)};
   Append(out, misc, sizeof misc);
 }
 
@@ -263,21 +268,17 @@ void SdlBackend::PumpEvents() {
   while (SDL_PollEvent(&e)) {
     if (mouse_.OnEvent(e, window_, renderer_)) continue;
     switch (e.type) {
-      case SDL_QUIT:
-        pc::RequestStop(0);
-        break;
+      case SDL_QUIT: pc::RequestStop(0); break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: OnKey(e.key); break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAllKeys();
         // The first map may undo what full screen asked of a bare server.
         if (bare_x11_ && IsFullScreen()) sdl::CoverDisplay(window_);
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           needs_present_ = true;
         break;
-      default:
-        break;
+      default: break;
     }
   }
 }
@@ -310,8 +311,7 @@ void SdlBackend::OnKey(const SDL_KeyboardEvent& key) {
   held_[code] = true;
   const sdl::ScanCodes codes = sdl::MakeCodes(code, key.keysym.mod);
   // Auto-repeat sends the make code again, as the keyboard's typematic does.
-  SendCodes(codes.bytes, codes.count,
-            sdl::BiosChar(code, key.keysym.sym, key.keysym.mod, text));
+  SendCodes(codes.bytes, codes.count, sdl::BiosChar(code, key.keysym.sym, key.keysym.mod, text));
 }
 
 void SdlBackend::SendCodes(const uint8_t* bytes, int count, uint8_t ascii) {
@@ -360,8 +360,7 @@ sdl::WindowState SdlBackend::WindowStateNow() const {
 
 void SdlBackend::PresentIfChanged(int64_t machine_ns, bool force) {
   const int64_t frame_number = machine_ns / pc::kFrameNs;
-  const bool shot_due =
-      next_shot_ < shot_times_ns_.size() && machine_ns >= shot_times_ns_[next_shot_];
+  const bool shot_due = next_shot_ < shot_times_ns_.size() && machine_ns >= shot_times_ns_[next_shot_];
   VisibleState(frame_number, state_);
   if (!force && !shot_due && !needs_present_ && state_ == shown_) return;
   shown_.swap(state_);
@@ -370,8 +369,8 @@ void SdlBackend::PresentIfChanged(int64_t machine_ns, bool force) {
   RenderFrameInto(frame_, frame_number);
   if (!texture_ || texture_w_ != frame_.width || texture_h_ != frame_.height) {
     if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24,
-                                 SDL_TEXTUREACCESS_STREAMING, frame_.width, frame_.height);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, frame_.width,
+                                 frame_.height);
     texture_w_ = frame_.width;
     texture_h_ = frame_.height;
     if (!texture_) return;
@@ -382,8 +381,7 @@ void SdlBackend::PresentIfChanged(int64_t machine_ns, bool force) {
   // A capture holds the machine: its wall time is not time the machine lost,
   // so the clock does not jump past the next captures after it.
   const int64_t capture_start_ns = shot_due ? WallNs() : 0;
-  while (shot_due && next_shot_ < shot_times_ns_.size() &&
-         machine_ns >= shot_times_ns_[next_shot_]) {
+  while (shot_due && next_shot_ < shot_times_ns_.size() && machine_ns >= shot_times_ns_[next_shot_]) {
     char name[32];
     std::snprintf(name, sizeof name, "at-%lld",
                   static_cast<long long>(shot_times_ns_[next_shot_] / 1'000'000));
@@ -417,8 +415,8 @@ void SdlBackend::Draw() {
     if (scaled_) SDL_DestroyTexture(scaled_);
     scaled_w_ = texture_w_ * sx;
     scaled_h_ = texture_h_ * sy;
-    scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
-                                SDL_TEXTUREACCESS_TARGET, scaled_w_, scaled_h_);
+    scaled_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, scaled_w_, scaled_h_);
     if (scaled_) SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
   }
   if (!scaled_ || SDL_SetRenderTarget(renderer_, scaled_) != 0) {
@@ -440,8 +438,7 @@ void SdlBackend::Capture(const std::string& name) {
   window.width = w;
   window.height = h;
   window.rgb.resize(static_cast<size_t>(w) * h * 3);
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, window.rgb.data(),
-                           w * 3) == 0)
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, window.rgb.data(), w * 3) == 0)
     WritePng(base + ".png", window);
   WritePng(base + "-frame.png", frame_);
   if (std::FILE* f = std::fopen((base + ".txt").c_str(), "w")) {
@@ -460,8 +457,7 @@ void SdlBackend::QueueAudio(std::span<const int16_t> samples) {
     audio_started_ = false;
   }
   SDL_QueueAudio(audio_, samples.data(), static_cast<uint32_t>(samples.size_bytes()));
-  if (!audio_started_ &&
-      SDL_GetQueuedAudioSize(audio_) / 2u >= static_cast<uint32_t>(kAudioStartSamples)) {
+  if (!audio_started_ && SDL_GetQueuedAudioSize(audio_) / 2u >= static_cast<uint32_t>(kAudioStartSamples)) {
     SDL_PauseAudioDevice(audio_, 0);
     audio_started_ = true;
   }

@@ -66,8 +66,8 @@ class SdlBackend final : public pc::Backend {
   int64_t wall_origin_ns_ = -1;  // wall clock at machine time 0
   int64_t next_frame_ns_ = 0;
   Frame frame_;
-  std::vector<uint8_t> shown_;   // what the last presented frame was made of
-  std::vector<uint8_t> state_;   // the same, now
+  std::vector<uint8_t> shown_;  // what the last presented frame was made of
+  std::vector<uint8_t> state_;  // the same, now
   bool needs_present_ = true;
 
   bool held_[SDL_NUM_SCANCODES] = {};

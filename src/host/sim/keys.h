@@ -9,10 +9,10 @@
 namespace host::sim {
 
 struct KeyStroke {
-  std::vector<uint8_t> make;   // with any E0 prefix
-  std::vector<uint8_t> brk;    // empty for Pause, which has no break
-  uint8_t ascii = 0;           // the character the BIOS stores
-  bool shift = false;          // typed with Shift held
+  std::vector<uint8_t> make;  // with any E0 prefix
+  std::vector<uint8_t> brk;   // empty for Pause, which has no break
+  uint8_t ascii = 0;          // the character the BIOS stores
+  bool shift = false;         // typed with Shift held
 };
 
 // A script key name: a letter, a digit, Enter Esc Space Backspace Tab Up Down

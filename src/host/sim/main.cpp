@@ -151,8 +151,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "zulander-sim: %s: %s\n", o.script.c_str(), error.c_str());
       return kScriptExitCode;
     }
-    backend.SetScript(std::make_unique<host::sim::ScriptRunner>(std::move(*commands),
-                                                                o.out_dir.empty() ? "." : o.out_dir));
+    backend.SetScript(
+        std::make_unique<host::sim::ScriptRunner>(std::move(*commands), o.out_dir.empty() ? "." : o.out_dir));
   }
   if (!o.out_dir.empty()) {
     std::error_code error;
@@ -171,7 +171,8 @@ int main(int argc, char** argv) {
   o.config.printer = printer.get();
   pc::Boot(o.config, backend);
   host::posix::SetStopHandler(pc::RequestStop);
-  if (!o.opl_log.empty() && !host::sim::OpenOplLog(o.opl_log)) return Usage(("cannot write " + o.opl_log).c_str());
+  if (!o.opl_log.empty() && !host::sim::OpenOplLog(o.opl_log))
+    return Usage(("cannot write " + o.opl_log).c_str());
   int exit_code = pc::RunProgram(o.rad.empty() ? shell::Main : Audition);
   if (!backend.TimedOut() && !backend.ScriptFailed() && exit_code < kFirstSignalExitCode) {
     backend.ProgramEnded();

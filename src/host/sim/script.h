@@ -14,10 +14,10 @@ namespace host::sim {
 
 struct Command {
   int line = 0;
-  std::string verb;                // wait key type hold mouse until expect expect-not shot
-  std::vector<std::string> args;   // quoted texts arrive unquoted
-  int64_t duration_ns = 0;         // wait, hold, until
-  int x = 0, y = 0;                // mouse move: DX DY; mouse click: COL ROW, or 0 0
+  std::string verb;               // wait key type hold mouse until expect expect-not shot
+  std::vector<std::string> args;  // quoted texts arrive unquoted
+  int64_t duration_ns = 0;        // wait, hold, until
+  int x = 0, y = 0;               // mouse move: DX DY; mouse click: COL ROW, or 0 0
 };
 
 // Parses a whole script; on a syntax error returns nothing and sets `error`
@@ -54,7 +54,7 @@ class ScriptRunner {
   std::string out_dir_;
   size_t next_ = 0;
   int64_t resume_ns_ = 0;
-  int64_t until_deadline_ns_ = -1;   // while an `until` waits
+  int64_t until_deadline_ns_ = -1;  // while an `until` waits
   bool failed_ = false;
   std::multimap<int64_t, std::function<void()>> pending_;
 };
