@@ -349,27 +349,28 @@ TEST_F(XvfbTest, HoldingDownScrollsAnArticleSmoothly) {
 
 // Alt+Enter and F11 each go to full screen, the picture whole over the whole
 // screen with no window manager to help, and back to the very same window.
+// The shots wait for the still top menu, after the title picture.
 TEST_F(XvfbTest, FullScreenKeysGoToFullScreenAndBackToTheSameWindow) {
   if (test::Child::InPath("xdotool") == "xdotool") GTEST_SKIP() << "no xdotool";
   for (const std::string key : {"alt+Return", "F11"}) {
     SCOPED_TRACE(key);
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    const auto zulander = StartZulanderWith("3,5,7", {}, "none");
+    const auto zulander = StartZulanderWith("14,16,18", {}, "none");
     const auto shot = [&](const std::string& name) { return zulander->WaitForFile(dir_ / name, 120s); };
-    const bool ok = shot("at-3000.txt") && Xdotool({"key", key}) && shot("at-5000.txt") &&
-                    Xdotool({"key", key}) && shot("at-7000.txt");
+    const bool ok = shot("at-14000.txt") && Xdotool({"key", key}) && shot("at-16000.txt") &&
+                    Xdotool({"key", key}) && shot("at-18000.txt");
     kill(zulander->pid(), SIGTERM);
     EXPECT_EQ(zulander->Wait(60s), 128 + SIGTERM);
     ASSERT_TRUE(ok);
 
-    const Image before = ReadPng(dir_ / "at-3000.png");
-    const Image full = ReadPng(dir_ / "at-5000.png");
-    const Image after = ReadPng(dir_ / "at-7000.png");
+    const Image before = ReadPng(dir_ / "at-14000.png");
+    const Image full = ReadPng(dir_ / "at-16000.png");
+    const Image after = ReadPng(dir_ / "at-18000.png");
     EXPECT_EQ(full.width, kScreenW);
     EXPECT_EQ(full.height, kScreenH);
-    ExpectWindowShowsFrame(full, ReadPng(dir_ / "at-5000-frame.png"));
-    ASSERT_EQ(ReadText(dir_ / "at-3000.txt"), ReadText(dir_ / "at-7000.txt"));
+    ExpectWindowShowsFrame(full, ReadPng(dir_ / "at-16000-frame.png"));
+    ASSERT_EQ(ReadText(dir_ / "at-14000.txt"), ReadText(dir_ / "at-18000.txt"));
     EXPECT_LT(before.width, kScreenW);
     EXPECT_EQ(after.width, before.width);
     EXPECT_EQ(after.height, before.height);
