@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "directory.h"
+#include "support/directory.h"
 #include "support/sim_tool.h"
 
 namespace {

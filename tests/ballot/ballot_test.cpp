@@ -13,7 +13,7 @@
 #include <string>
 
 #include "ballot/ballot_page.h"
-#include "directory.h"
+#include "support/directory.h"
 #include "quiz/mark_page.h"
 #include "support/key_snapshots.h"
 #include "support/sim_pc.h"

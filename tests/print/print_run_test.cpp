@@ -12,6 +12,7 @@
 #include "content/content_key.h"
 #include "content/content_tables.h"
 #include "print/box.h"
+#include "support/directory.h"
 #include "support/scratch_dir.h"
 #include "support/sim_tool.h"
 #include "viewer/viewer.h"
@@ -23,16 +24,10 @@ namespace fs = std::filesystem;
 const std::string kRegion = std::string(ZUL_BUILD_DIR) + "/data/content/region.bin";
 constexpr int kSubMenu = 3;
 
-std::string Contents(const fs::path& path) {
-  std::stringstream s;
-  s << std::ifstream(path, std::ios::binary).rdbuf();
-  return s.str();
-}
-
 // Item k of the sub-menu as the printer must receive it: each line's first
 // 79 characters, control characters as spaces, then CR LF.
 std::string Printed(int k, bool status_line_first) {
-  const std::string region = Contents(kRegion);
+  const std::string region = test::Contents(kRegion);
   const shell::MenuRecord& record = shell::MenuTable[kSubMenu];
   std::string cells = region.substr(size_t(record.BlockOffset[k]), size_t(record.BlockSize[k]));
   for (char& c : cells) c = char(c ^ shell::kContentKey);
@@ -60,7 +55,7 @@ class PrintRun : public test::ScratchDirTest {
   }
 
   std::vector<uint8_t> Shot(const std::string& name) {
-    const std::string bytes = Contents(dir_ / (name + ".bin"));
+    const std::string bytes = test::Contents(dir_ / (name + ".bin"));
     return {bytes.begin(), bytes.end()};
   }
 };
@@ -90,7 +85,7 @@ TEST_F(PrintRun, YesPrintsTheArticleByteForByte) {
   const std::string whole_article = Printed(2, true);
   EXPECT_EQ(long_article.size(), 407u * 81);
   EXPECT_EQ(whole_article.size(), 400u * 81);
-  EXPECT_TRUE(Contents(printer) == "earlier\r\n" + long_article + whole_article);
+  EXPECT_TRUE(test::Contents(printer) == "earlier\r\n" + long_article + whole_article);
 }
 
 // A full device, chosen on the command line or in the environment, and no

@@ -10,6 +10,7 @@
 #include "host/printer/cups_printer.h"
 #include "host/printer/file_printer.h"
 #include "pc/dos.h"
+#include "support/directory.h"
 #include "support/scratch_dir.h"
 #include "support/sim_pc.h"
 
@@ -19,12 +20,6 @@ namespace fs = std::filesystem;
 
 std::span<const uint8_t> Bytes(const std::string& s) {
   return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
-}
-
-std::string Contents(const fs::path& path) {
-  std::stringstream s;
-  s << std::ifstream(path, std::ios::binary).rdbuf();
-  return s.str();
 }
 
 using FilePrinterTest = test::ScratchDirTest;
@@ -39,7 +34,7 @@ TEST_F(FilePrinterTest, AppendsWithoutTruncating) {
   }
   host::FilePrinter again(path.string());
   EXPECT_TRUE(again.Write(Bytes("two\r\n")));
-  EXPECT_EQ(Contents(path), "earlier\r\none\xC4\r\ntwo\r\n");
+  EXPECT_EQ(test::Contents(path), "earlier\r\none\xC4\r\ntwo\r\n");
 }
 
 TEST_F(FilePrinterTest, EveryWriteFailsWhenTheFileCannotTakeIt) {

@@ -9,17 +9,12 @@
 #include <sstream>
 #include <string>
 
+#include "support/directory.h"
 #include "support/sim_tool.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Contents(const fs::path& path) {
-  std::ostringstream s;
-  s << std::ifstream(path, std::ios::binary).rdbuf();
-  return s.str();
-}
 
 TEST(ProgramRun, TheWormGameRunsWithTheMusicAndTheMenuComesBack) {
   const fs::path base = fs::temp_directory_path() / ("zul-program-run-" + std::to_string(::getpid()));
@@ -31,17 +26,17 @@ TEST(ProgramRun, TheWormGameRunsWithTheMusicAndTheMenuComesBack) {
       base / "out", base / "cwd");
   EXPECT_EQ(run.exit_code, 0) << run.output;
 
-  const std::string child = Contents(base / "out" / "child.txt");
+  const std::string child = test::Contents(base / "out" / "child.txt");
   EXPECT_NE(child.find("Esc leaves the game"), std::string::npos) << child;
   EXPECT_NE(child.find("\u263B"), std::string::npos) << "the worm's head\n" << child;
   // The menu as it was: same cells, same font, same colours.
-  EXPECT_EQ(Contents(base / "out" / "after.bin"), Contents(base / "out" / "menu.bin"));
-  EXPECT_EQ(Contents(base / "out" / "after.png"), Contents(base / "out" / "menu.png"));
+  EXPECT_EQ(test::Contents(base / "out" / "after.bin"), test::Contents(base / "out" / "menu.bin"));
+  EXPECT_EQ(test::Contents(base / "out" / "after.png"), test::Contents(base / "out" / "menu.png"));
   EXPECT_TRUE(fs::is_empty(base / "cwd")) << "zul-temp.exe is deleted";
 
   // The game ran from about 3.5 s to 7 s of machine time (50 ticks a second):
   // the music's register writes went on in that time.
-  std::istringstream log(Contents(base / "opl.log"));
+  std::istringstream log(test::Contents(base / "opl.log"));
   int during = 0;
   for (std::string line; std::getline(log, line);) {
     const int tick = std::stoi(line.substr(0, line.find(',')), nullptr, 16);

@@ -14,17 +14,12 @@
 #include "pc/video.h"
 #include "screen/screen.h"
 #include "shell/program_runner.h"
+#include "support/directory.h"
 #include "support/sim_pc.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Contents(const fs::path& path) {
-  std::ostringstream s;
-  s << std::ifstream(path, std::ios::binary).rdbuf();
-  return s.str();
-}
 
 class Runner : public ::testing::Test {
  protected:
@@ -43,7 +38,7 @@ class Runner : public ::testing::Test {
 
   // Runs test program `name` through the runner, as the item actions do.
   void RunProgram(const std::string& name) {
-    const std::string bytes = Contents(std::string(ZUL_DOS_PROGRAMS) + "/" + name + ".exe");
+    const std::string bytes = test::Contents(std::string(ZUL_DOS_PROGRAMS) + "/" + name + ".exe");
     ASSERT_FALSE(bytes.empty());
     buffer_.assign(bytes.begin(), bytes.end());
     buffer_.resize(65536);
@@ -89,7 +84,7 @@ TEST_F(Runner, APlantedLinkIsReplacedNotFollowed) {
   fs::create_symlink(target, shell::kTempProgramName);
   RunProgram("text");
   EXPECT_TRUE(TextProgramRan());
-  EXPECT_EQ(Contents(target), "keep me");
+  EXPECT_EQ(test::Contents(target), "keep me");
   EXPECT_EQ(fs::status(target).permissions() & fs::perms::owner_write, fs::perms::none)
       << "the target's read-only attribute stays";
   EXPECT_FALSE(fs::exists(fs::symlink_status(shell::kTempProgramName)));
