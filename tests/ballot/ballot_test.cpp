@@ -13,9 +13,10 @@
 #include <string>
 
 #include "ballot/ballot_page.h"
-#include "support/directory.h"
 #include "quiz/mark_page.h"
+#include "support/directory.h"
 #include "support/key_snapshots.h"
+#include "support/scratch_dir.h"
 #include "support/sim_pc.h"
 
 namespace {
@@ -37,22 +38,7 @@ std::string Script(const std::string& lines) {
   return script;
 }
 
-class Ballot : public ::testing::Test {
- protected:
-  void SetUp() override {
-    home_ = fs::current_path();
-    dir_ = fs::temp_directory_path() / ("zul-ballot-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(home_);
-    fs::remove_all(dir_);
-  }
-  fs::path home_, dir_;
-};
+class Ballot : public test::ScratchCwdTest {};
 
 TEST_F(Ballot, TicksStayOnePerGroupAndTheMenuGivesItsRowsBack) {
   test::SimPc pc;

@@ -8,6 +8,7 @@
 
 #include "pc/dos_exec.h"
 #include "pc/video.h"
+#include "support/scratch_dir.h"
 #include "support/sim_pc.h"
 
 namespace {
@@ -23,21 +24,7 @@ std::string ScreenText() {
 }
 
 // Runs in a directory of its own, which the files program writes into.
-class Child : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("zul-child-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    previous_ = fs::current_path();
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(dir_);
-  }
-  fs::path dir_, previous_;
-};
+class Child : public test::ScratchCwdTest {};
 
 TEST_F(Child, EachServiceGroupPassesItsChecks) {
   const struct {

@@ -23,4 +23,21 @@ class ScratchDirTest : public ::testing::Test {
   std::filesystem::path dir_;
 };
 
+// The same directory, made the current one for the test's length.
+class ScratchCwdTest : public ScratchDirTest {
+ protected:
+  void SetUp() override {
+    ScratchDirTest::SetUp();
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    ScratchDirTest::TearDown();
+  }
+
+ private:
+  std::filesystem::path previous_;
+};
+
 }  // namespace test
