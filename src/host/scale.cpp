@@ -13,7 +13,7 @@ constexpr int kTextWidth = 720, kTextHeight = 400;
 constexpr uint32_t kOpaque = 0xFF000000;
 
 uint32_t MixMany(const uint32_t* p, int count, const uint16_t* weights) {
-  uint32_t r = 0, g = 0, b = 0;
+  uint32_t r = 128, g = 128, b = 128;  // rounded to the nearest
   for (int k = 0; k < count; ++k) {
     const uint32_t c = p[k];
     r += (c >> 16 & 0xFF) * weights[k];
@@ -29,7 +29,7 @@ void MixRows(const uint32_t* a, const uint32_t* b, int w, uint32_t* out, int n) 
   const auto* pb = reinterpret_cast<const uint8_t*>(b);
   auto* po = reinterpret_cast<uint8_t*>(out);
   const int wa = 256 - w;
-  for (int i = 0; i < 4 * n; ++i) po[i] = static_cast<uint8_t>((pa[i] * wa + pb[i] * w) >> 8);
+  for (int i = 0; i < 4 * n; ++i) po[i] = static_cast<uint8_t>((pa[i] * wa + pb[i] * w + 128) >> 8);
 }
 
 // The same with a share for every byte of the output.
@@ -38,7 +38,7 @@ void MixRowsBy(const uint32_t* a, const uint32_t* b, const uint16_t* shares, uin
   const auto* pb = reinterpret_cast<const uint8_t*>(b);
   auto* po = reinterpret_cast<uint8_t*>(out);
   for (int i = 0; i < 4 * n; ++i)
-    po[i] = static_cast<uint8_t>((pa[i] * (256 - shares[i]) + pb[i] * shares[i]) >> 8);
+    po[i] = static_cast<uint8_t>((pa[i] * (256 - shares[i]) + pb[i] * shares[i] + 128) >> 8);
 }
 
 }  // namespace
@@ -86,15 +86,14 @@ void PictureScaler::Axis::Prepare(int src, int dst) {
   }
   identity = src == dst;
   two_taps = src >= 2 && MaxCount() <= 2;
+  pair_first.clear();
   byte_shares.clear();
   if (!two_taps) return;
   // As a dot and the next one, the last dot as the one before it and itself.
-  for (Span& s : spans) {
-    uint16_t share = s.count == 2 ? weights[s.weight + 1] : 0;
-    if (s.first == src - 1) {
-      s.first = src - 2;
-      share = 256;
-    }
+  for (const Span& s : spans) {
+    const bool last = s.first == src - 1;
+    pair_first.push_back(last ? src - 2 : s.first);
+    const uint16_t share = last ? 256 : s.count == 2 ? weights[s.weight + 1] : 0;
     byte_shares.insert(byte_shares.end(), 4, share);
   }
 }
@@ -130,8 +129,8 @@ void PictureScaler::ScaleAcross(const uint32_t* line, uint32_t* out) {
     uint32_t* left = gathered_.data();
     uint32_t* right = left + width;
     for (int x = 0; x < width; ++x) {
-      left[x] = line[across_.spans[x].first];
-      right[x] = line[across_.spans[x].first + 1];
+      left[x] = line[across_.pair_first[x]];
+      right[x] = line[across_.pair_first[x] + 1];
     }
     MixRowsBy(left, right, across_.byte_shares.data(), out, width);
     return;
@@ -174,7 +173,7 @@ void PictureScaler::ScaleRowsAcross(const uint32_t* src, const uint32_t* previou
 // A picture made much smaller than the frame: several rows to a pixel.
 void PictureScaler::MixManyRows(const uint32_t* src, const Span& s, uint32_t* out) {
   const int width = static_cast<int>(across_.spans.size());
-  sums_.assign(3 * static_cast<size_t>(width), 0);
+  sums_.assign(3 * static_cast<size_t>(width), 128);  // rounded to the nearest
   for (int k = 0; k < s.count; ++k) {
     const uint32_t* row = Row(src, s.first + k);
     const uint32_t w = down_.weights[s.weight + k];

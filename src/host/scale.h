@@ -49,7 +49,10 @@ class PictureScaler {
     std::vector<uint16_t> weights;
     bool identity = false;              // one source pixel to each output pixel
     bool two_taps = false;              // no output pixel touches more than two
-    std::vector<uint16_t> byte_shares;  // with two_taps: the second's share, per output byte
+    // With two_taps, each output pixel as a source pixel and the next, and
+    // the next one's share for each output byte.
+    std::vector<int> pair_first;
+    std::vector<uint16_t> byte_shares;
     void Prepare(int src, int dst);
     int MaxCount() const;
   };

@@ -61,8 +61,9 @@ double Share(int i, int j, int src, int dst) {
   return std::max(0.0, std::min(end, j + 1.0) - std::max(begin, double(j))) / (end - begin);
 }
 
-// Every output pixel against the exact area average: within one step of
-// 255, and exactly the dot's colour where it lies inside one dot.
+// Every output pixel against the exact area average: within two steps of
+// 255 (shares of 1/256, rounded across and then down), and exactly the
+// dot's colour where it lies inside one dot.
 void ExpectAreaAverage(const std::vector<uint32_t>& frame, int src_w, int src_h,
                        const std::vector<uint32_t>& picture, int dst_w, int dst_h) {
   int wrong = 0;
@@ -82,7 +83,7 @@ void ExpectAreaAverage(const std::vector<uint32_t>& frame, int src_w, int src_h,
       bool ok = got >> 24 == 0xFF;
       for (int c = 0; c < 3; ++c) {
         const double d = std::abs(double(got >> (16 - 8 * c) & 0xFF) - sum[c]);
-        ok = ok && (one_dot ? d == 0 : d <= 1.5);
+        ok = ok && (one_dot ? d == 0 : d <= 2);
       }
       if (!ok) {
         ++wrong;
@@ -141,6 +142,33 @@ TEST(PictureScaler, KeepsEveryDotColumnOfFineStripes) {
       if (!shown) lost += " " + std::to_string(x);
     }
     EXPECT_EQ(lost, "") << "dot columns without a window column of their own at width " << dst_w;
+  }
+}
+
+// A scroll: the frame before, kept by the caller, lends the rows that only
+// moved; rows that changed, and every row when the guess is wrong, are
+// scaled anew, so the picture is always the one scaled from nothing.
+TEST(PictureScaler, RowsKeptFromTheFrameBeforeGiveTheSamePicture) {
+  const struct {
+    int moved_up;
+    int changed_row;  // -1: none
+  } cases[] = {{1, -1}, {1, 200}, {-3, 0}, {0, 399}, {7, -1}, {400, -1}};
+  for (const auto& c : cases) {
+    const std::vector<uint32_t> before = RandomFrame(720, 400, 1);
+    std::vector<uint32_t> after(before.size(), 0xFF000000);
+    for (int r = 0; r < 400; ++r)
+      if (r + c.moved_up >= 0 && r + c.moved_up < 400)
+        std::copy_n(&before[(r + c.moved_up) * 720], 720, &after[r * 720]);
+    if (c.changed_row >= 0) after[c.changed_row * 720 + 5] ^= 0x00FFFFFF;
+    for (const int moved_up_told : {c.moved_up, c.moved_up + 2}) {
+      host::PictureScaler kept;
+      Scaled(kept, before, 720, 400, 960, 720);
+      std::vector<uint32_t> out(960 * 720);
+      kept.Scale(after.data(), reinterpret_cast<uint8_t*>(out.data()), 960 * 4, before.data(), moved_up_told);
+      host::PictureScaler fresh;
+      EXPECT_TRUE(out == Scaled(fresh, after, 720, 400, 960, 720))
+          << "moved up " << c.moved_up << ", told " << moved_up_told << ", changed row " << c.changed_row;
+    }
   }
 }
 
