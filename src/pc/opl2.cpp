@@ -21,9 +21,12 @@ namespace {
 constexpr int64_t kTimer1TickNs = 80'000;   // timer 1 counts in 80 us steps
 constexpr int64_t kTimer2TickNs = 320'000;  // timer 2 in 320 us steps
 constexpr int kRenderChunk = 1024;
-// Once every voice is keyed off and the sound has stood still this long
-// (longer than a tremolo or vibrato cycle, so a held, modulated tail shows as
-// sound), the emulator rests and its last level is queued instead.
+// Once every voice is keyed off and the sound has stood still this long, the
+// emulator rests until the next write and its last level is queued instead.
+// A third of a second outlasts a tremolo or vibrato cycle (a held, modulated
+// tail shows as sound) and the rests inside the tunes: the emulator's own
+// clocks (tremolo, vibrato, envelope steps) stand still while it rests, so
+// only what follows a stopped tune can start at another point of them.
 constexpr int64_t kRestAfterSamples = 16 * kRenderChunk;
 // A register write on the bus takes about 30 port accesses with its delays;
 // writes that the machine makes at one instant (inside a tick) reach the

@@ -36,6 +36,20 @@ void Write(uint8_t reg, uint8_t value) {
 
 int Status() { return pc::InByte(0x388) & 0xE0; }
 
+// An instrument on channel 0 without tremolo or vibrato.
+void WritePlainInstrument() {
+  for (auto [reg, value] : {std::pair{0x20, 0x21},
+                            {0x23, 0x21},
+                            {0x40, 0x10},
+                            {0x43, 0x00},
+                            {0x60, 0xF2},
+                            {0x63, 0xF2},
+                            {0x80, 0x24},
+                            {0x83, 0x24}}) {
+    Write(static_cast<uint8_t>(reg), static_cast<uint8_t>(value));
+  }
+}
+
 TEST(Opl2, TimerFlagsBehaveAsDetectionExpects) {
   test::SimPc machine;
   Write(0x04, 0x60);
@@ -134,16 +148,7 @@ TEST(Opl2, EveryEmulatorSoundsANoteAtTheChipsRate) {
       test::SimPc machine;
       // The instrument goes in while nobody listens: the emulator catches up
       // when sound is first wanted.
-      for (auto [reg, value] : {std::pair{0x20, 0x21},
-                                {0x23, 0x21},
-                                {0x40, 0x10},
-                                {0x43, 0x00},
-                                {0x60, 0xF2},
-                                {0x63, 0xF2},
-                                {0x80, 0x24},
-                                {0x83, 0x24}}) {
-        Write(static_cast<uint8_t>(reg), static_cast<uint8_t>(value));
-      }
+      WritePlainInstrument();
       auto writer = std::make_unique<host::WavWriter>();
       ASSERT_TRUE(writer->Open(wav.string(), pc::kOplRateHz));
       machine.backend.SetWav(std::move(writer));
@@ -185,8 +190,8 @@ std::vector<int16_t> Listen(pc::OplEmulator e, Play play) {
 
 constexpr int64_t kSilenceEndsNs = 7 * kSecond;
 
-// Tune 4 for two seconds, the music stopped for five, then a plain note (no
-// tremolo or vibrato) and its release. With `keep_awake` an idle register is
+// Tune 4 for two seconds, the music stopped for five, then a plain note and
+// its release. With `keep_awake` an idle register is
 // rewritten through the silence, which keeps the emulator making sound.
 // Returns the samples the emulator made through the silence.
 int64_t TuneSilenceNote(bool keep_awake) {
@@ -201,18 +206,9 @@ int64_t TuneSilenceNote(bool keep_awake) {
   }
   pc::AdvanceTo(kSilenceEndsNs);
   const int64_t synthesized = pc::Opl2SynthesizedSamples() - before;
-  for (auto [reg, value] : {std::pair{0x20, 0x21},
-                            {0x23, 0x21},
-                            {0x40, 0x10},
-                            {0x43, 0x00},
-                            {0x60, 0xF2},
-                            {0x63, 0xF2},
-                            {0x80, 0x24},
-                            {0x83, 0x28},
-                            {0xA0, 0x6B},
-                            {0xB0, 0x31}}) {
-    Write(static_cast<uint8_t>(reg), static_cast<uint8_t>(value));
-  }
+  WritePlainInstrument();
+  Write(0xA0, 0x6B);
+  Write(0xB0, 0x31);
   pc::AdvanceTo(kSilenceEndsNs + kSecond / 2);
   Write(0xB0, 0x11);
   pc::AdvanceTo(kSilenceEndsNs + kSecond);
