@@ -191,9 +191,9 @@ std::vector<int16_t> Listen(pc::OplEmulator e, Play play) {
 constexpr int64_t kSilenceEndsNs = 7 * kSecond;
 
 // Tune 4 for two seconds, the music stopped for five, then a plain note and
-// its release. With `keep_awake` an idle register is
-// rewritten through the silence, which keeps the emulator making sound.
-// Returns the samples the emulator made through the silence.
+// its release. With `keep_awake` an idle register is rewritten through the
+// silence, which keeps the emulator making sound. Returns the samples the
+// emulator made through the silence.
 int64_t TuneSilenceNote(bool keep_awake) {
   music::InstallMusicTimer();
   music::PlayTune(4);
