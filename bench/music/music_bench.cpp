@@ -1,5 +1,6 @@
 // What the music costs: the player's worst tick, the sound of each chip
-// emulator per second of music, and a minute of the start-up tune to a WAV file.
+// emulator per second of music and per second of silence after it, and a
+// minute of the start-up tune to a WAV file.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -109,6 +110,36 @@ void BM_Tune4WithSound(benchmark::State& st) {
 }
 // 0 Nuked, 1 MAME, 2 Ken Silverman, 3 Woody, 4 Tatsuyuki.
 BENCHMARK(BM_Tune4WithSound)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// Ten seconds of silence after tune 4 was stopped, with audio wanted: the
+// chip is silenced and every voice keyed off, so after a third of a second
+// the emulator rests and the back end is handed the still level. The counter
+// is the share of those samples the emulator made.
+void BM_SilenceAfterTune4(benchmark::State& st) {
+  pc::Opl2SetEmulator(static_cast<pc::OplEmulator>(st.range(0)));
+  SinkBackend backend(true);
+  int64_t made = 0;
+  for (auto _ : st) {
+    st.PauseTiming();
+    pc::Boot({}, backend);
+    music::state = {};
+    music::InstallMusicTimer();
+    music::PlayTune(4);
+    pc::AdvanceTo(kSecondNs);
+    music::StopMusic();
+    const int64_t before = pc::Opl2SynthesizedSamples();
+    st.ResumeTiming();
+    pc::AdvanceTo(11 * kSecondNs);
+    st.PauseTiming();
+    made += pc::Opl2SynthesizedSamples() - before;
+    music::MusicExit();
+    st.ResumeTiming();
+  }
+  st.counters["made"] = static_cast<double>(made) / (10.0 * pc::kOplRateHz * static_cast<double>(st.iterations()));
+  pc::Opl2SetEmulator(pc::kDefaultOplEmulator);
+}
+// 0 Nuked, 1 MAME, 2 Ken Silverman, 3 Woody, 4 Tatsuyuki.
+BENCHMARK(BM_SilenceAfterTune4)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 // A minute of tune 4 into a WAV file on the sim back end, as --rad does it.
 void BM_SimWavMinute(benchmark::State& st) {

@@ -75,7 +75,8 @@ void DeliverDue() {
 }
 
 void CheckStop() {
-  if (devices::RuntimeExiting()) return;
+  // A plain read first: this runs at every step of the clock, a stop rarely.
+  if (stop_code.load(std::memory_order_relaxed) < 0 || devices::RuntimeExiting()) return;
   const int code = stop_code.exchange(-1);
   if (code >= 0) Halt(code);
 }

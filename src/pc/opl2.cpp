@@ -21,6 +21,13 @@ namespace {
 constexpr int64_t kTimer1TickNs = 80'000;   // timer 1 counts in 80 us steps
 constexpr int64_t kTimer2TickNs = 320'000;  // timer 2 in 320 us steps
 constexpr int kRenderChunk = 1024;
+// Once every voice is keyed off and the sound has stood still this long, the
+// emulator rests until the next write and its last level is queued instead.
+// A third of a second outlasts a tremolo or vibrato cycle (a held, modulated
+// tail shows as sound) and the rests inside the tunes: the emulator's own
+// clocks (tremolo, vibrato, envelope steps) stand still while it rests, so
+// only what follows a stopped tune can start at another point of them.
+constexpr int64_t kRestAfterSamples = 16 * kRenderChunk;
 // A register write on the bus takes about 30 port accesses with its delays;
 // writes that the machine makes at one instant (inside a tick) reach the
 // chip that far apart, so a key-off followed by a key-on still retriggers.
@@ -49,6 +56,10 @@ struct Chip {
   std::vector<Opl2Write> writes;
   bool present = true;         // a chip answers at 388h/389h
   bool synth_in_step = false;  // the emulator has every register write so far
+  int16_t level = 0;           // the last sample made
+  int64_t level_samples = 0;   // how many samples in a row have been `level`
+  bool resting = false;        // the emulator is skipped until the next write
+  int64_t synthesized = 0;     // samples the emulator has made since Opl2Reset
 };
 Chip chip;
 
@@ -116,7 +127,39 @@ void WriteRegister(uint8_t reg, uint8_t value) {
     WriteTimerControl(value);
   } else if (chip.synth_in_step && reg >= 0x01) {
     chip.synth->write(reg, value);
+    chip.resting = false;  // any write may change the sound: it counts again from here
+    chip.level_samples = 0;
   }
+}
+
+bool KeyedOff() {
+  for (int reg = 0xB0; reg <= 0xB8; ++reg) {
+    if (chip.registers[reg] & 0x20) return false;
+  }
+  const uint8_t rhythm = chip.registers[0xBD];
+  return !(rhythm & 0x20) || !(rhythm & 0x1F);
+}
+
+// Runs the emulator for `count` samples into chip.out and notes whether the
+// sound has come to rest.
+void Synthesize(int count) {
+  if (chip.stereo_synth) {
+    chip.mix.resize(2 * count);
+    chip.synth->update(chip.mix.data(), count);
+    for (int i = 0; i < count; ++i) chip.out[i] = chip.mix[2 * i];
+  } else {
+    chip.synth->update(chip.out.data(), count);
+  }
+  chip.synthesized += count;
+  for (const int16_t s : chip.out) {
+    if (s != chip.level) {
+      chip.level = s;
+      chip.level_samples = 0;
+    }
+    ++chip.level_samples;
+  }
+  // No write since the stretch began, so the keys were off all along.
+  chip.resting = chip.level_samples >= kRestAfterSamples && KeyedOff();
 }
 
 // Nobody listened until now: the emulator catches up with the register file.
@@ -126,6 +169,8 @@ void BringSynthInStep() {
     if (reg != 0x04) chip.synth->write(reg, chip.registers[reg]);
   }
   chip.synth_in_step = true;
+  chip.resting = false;
+  chip.level_samples = 0;
 }
 
 }  // namespace
@@ -168,17 +213,11 @@ void Opl2RunUntil(int64_t t_ns) {
     return;
   }
   if (chip.present && !chip.synth_in_step) BringSynthInStep();
-  const bool sound = chip.present;
   while (n > 0) {
     const int count = static_cast<int>(n < kRenderChunk ? n : kRenderChunk);
-    chip.out.assign(count, 0);
-    if (sound && chip.stereo_synth) {
-      chip.mix.resize(2 * count);
-      chip.synth->update(chip.mix.data(), count);
-      for (int i = 0; i < count; ++i) chip.out[i] = chip.mix[2 * i];
-    } else if (sound) {
-      chip.synth->update(chip.out.data(), count);
-    }
+    // Keyed off and still, the emulator would go on making the same level.
+    chip.out.assign(count, chip.resting ? chip.level : 0);
+    if (chip.present && !chip.resting) Synthesize(count);
     backend.QueueAudio(chip.out);
     n -= count;
   }
@@ -187,6 +226,8 @@ void Opl2RunUntil(int64_t t_ns) {
 void Opl2SetObserver(Opl2WriteObserver observer) { chip.observer = observer; }
 
 const uint8_t* Opl2Registers() { return chip.registers.data(); }
+
+int64_t Opl2SynthesizedSamples() { return chip.synthesized; }
 
 void Opl2KeepWrites(bool on) {
   chip.keep_writes = on;

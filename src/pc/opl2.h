@@ -30,6 +30,10 @@ void Opl2SetObserver(Opl2WriteObserver observer);
 void Opl2SetEmulator(OplEmulator emulator);
 // The register file as last written (256 entries), for tests and tools.
 const uint8_t* Opl2Registers();
+// What the sound has cost: samples the emulator made since Opl2Reset. While
+// every voice is keyed off and the sound stands still it makes none, and the
+// back end is handed that still level.
+int64_t Opl2SynthesizedSamples();
 
 // Register writes kept in memory while on, for tests.
 struct Opl2Write {

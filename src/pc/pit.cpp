@@ -12,7 +12,7 @@ struct PitState {
   int64_t ticks = 0;         // ticks delivered since base_ns
   bool expect_high = false;  // lobyte/hibyte access: next data write is the high byte
   uint8_t low = 0;
-  int64_t next_tick_ns = 0;  // asked for at every host call: kept, not worked out
+  int64_t next_tick_ns = 0;  // the clock asks for it at every step: kept, not worked out
 };
 PitState pit;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +35,20 @@ void Write(uint8_t reg, uint8_t value) {
 }
 
 int Status() { return pc::InByte(0x388) & 0xE0; }
+
+// An instrument on channel 0 without tremolo or vibrato.
+void WritePlainInstrument() {
+  for (auto [reg, value] : {std::pair{0x20, 0x21},
+                            {0x23, 0x21},
+                            {0x40, 0x10},
+                            {0x43, 0x00},
+                            {0x60, 0xF2},
+                            {0x63, 0xF2},
+                            {0x80, 0x24},
+                            {0x83, 0x24}}) {
+    Write(static_cast<uint8_t>(reg), static_cast<uint8_t>(value));
+  }
+}
 
 TEST(Opl2, TimerFlagsBehaveAsDetectionExpects) {
   test::SimPc machine;
@@ -133,16 +148,7 @@ TEST(Opl2, EveryEmulatorSoundsANoteAtTheChipsRate) {
       test::SimPc machine;
       // The instrument goes in while nobody listens: the emulator catches up
       // when sound is first wanted.
-      for (auto [reg, value] : {std::pair{0x20, 0x21},
-                                {0x23, 0x21},
-                                {0x40, 0x10},
-                                {0x43, 0x00},
-                                {0x60, 0xF2},
-                                {0x63, 0xF2},
-                                {0x80, 0x24},
-                                {0x83, 0x24}}) {
-        Write(static_cast<uint8_t>(reg), static_cast<uint8_t>(value));
-      }
+      WritePlainInstrument();
       auto writer = std::make_unique<host::WavWriter>();
       ASSERT_TRUE(writer->Open(wav.string(), pc::kOplRateHz));
       machine.backend.SetWav(std::move(writer));
@@ -160,6 +166,86 @@ TEST(Opl2, EveryEmulatorSoundsANoteAtTheChipsRate) {
     fs::remove(wav);
   }
   pc::Opl2SetEmulator(pc::kDefaultOplEmulator);
+}
+
+// The sound the sim hands its WAV file while `play` drives the chip with the
+// emulator `e`.
+template <typename Play>
+std::vector<int16_t> Listen(pc::OplEmulator e, Play play) {
+  const fs::path wav = TempPath("heard.wav");
+  pc::Opl2SetEmulator(e);
+  {
+    test::SimPc machine;
+    auto writer = std::make_unique<host::WavWriter>();
+    EXPECT_TRUE(writer->Open(wav.string(), pc::kOplRateHz));
+    machine.backend.SetWav(std::move(writer));
+    play();
+    machine.backend.SetWav(nullptr);
+  }
+  pc::Opl2SetEmulator(pc::kDefaultOplEmulator);
+  const std::vector<int16_t> heard = ReadWav(wav);
+  fs::remove(wav);
+  return heard;
+}
+
+constexpr int64_t kSilenceEndsNs = 7 * kSecond;
+
+// Tune 4 for two seconds, the music stopped for five, then a plain note and
+// its release. With `keep_awake` an idle register is rewritten through the
+// silence, which keeps the emulator making sound. Returns the samples the
+// emulator made through the silence.
+int64_t TuneSilenceNote(bool keep_awake) {
+  music::InstallMusicTimer();
+  music::PlayTune(4);
+  pc::AdvanceTo(2 * kSecond);
+  music::StopMusic();
+  const int64_t before = pc::Opl2SynthesizedSamples();
+  for (int64_t t = 2 * kSecond; t < kSilenceEndsNs; t += 100 * kMs) {
+    pc::AdvanceTo(t);
+    if (keep_awake) Write(0x08, 0x00);
+  }
+  pc::AdvanceTo(kSilenceEndsNs);
+  const int64_t synthesized = pc::Opl2SynthesizedSamples() - before;
+  WritePlainInstrument();
+  Write(0xA0, 0x6B);
+  Write(0xB0, 0x31);
+  pc::AdvanceTo(kSilenceEndsNs + kSecond / 2);
+  Write(0xB0, 0x11);
+  pc::AdvanceTo(kSilenceEndsNs + kSecond);
+  music::MusicExit();
+  return synthesized;
+}
+
+TEST(Opl2, TheEmulatorRestsThroughASilenceAndNothingHeardChanges) {
+  // The silenced chip holds a level that is not always zero, and a note after
+  // the rest starts where the emulator's own free-running clocks stood. Those
+  // decide the note's samples in Nuked (envelope clock) and in Ken Silverman's
+  // emulator; tremolo and vibrato depend on them in every emulator.
+  const struct {
+    pc::OplEmulator emulator;
+    bool same_note_after_rest;
+  } cases[] = {{pc::OplEmulator::Mame, true},
+               {pc::OplEmulator::Woody, true},
+               {pc::OplEmulator::Tatsuyuki, true},
+               {pc::OplEmulator::Nuked, false},
+               {pc::OplEmulator::Ken, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.emulator));
+    int64_t rested_made = 0, awake_made = 0;
+    const std::vector<int16_t> heard = Listen(c.emulator, [&] { rested_made = TuneSilenceNote(false); });
+    const std::vector<int16_t> awake = Listen(c.emulator, [&] { awake_made = TuneSilenceNote(true); });
+    ASSERT_EQ(heard.size(), awake.size());
+    // Through five seconds of silence the emulator made a third of a second
+    // (Ken Silverman's, whose silenced voices fade on, a second and a half)
+    // before it rested; kept awake, it made all but the stop's own writes.
+    EXPECT_LT(rested_made, 2 * pc::kOplRateHz);
+    EXPECT_GT(awake_made, pc::kOplRateHz * 49 / 10);
+    const size_t resumed = kSilenceEndsNs / 1000 * pc::kOplRateHz / 1'000'000;
+    const size_t same =
+        static_cast<size_t>(std::mismatch(heard.begin(), heard.end(), awake.begin()).first - heard.begin());
+    EXPECT_GE(same, c.same_note_after_rest ? heard.size() : resumed);
+    EXPECT_NEAR(Rms(heard, resumed, heard.size()), Rms(awake, resumed, heard.size()), 50.0);
+  }
 }
 
 }  // namespace
