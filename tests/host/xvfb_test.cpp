@@ -531,18 +531,14 @@ TEST_F(XvfbTest, ScaledTextKeepsEveryDotColumnDistinct) {
 }
 
 // The title picture in the 320x200 mode fills the same rectangle as the text
-// screen, scaled the same way: by the renderer chosen for this display, by
-// OpenGL, which a display with a GPU gets, and in a window the size of the
-// text frame, which it fills whole.
+// screen: scaled by our own code, by the graphics card (--gpu), and in a
+// window the size of the text frame, which it fills whole.
 TEST_F(XvfbTest, TitlePictureFillsTheWindowAsTheTextScreenDoes) {
-  const struct {
-    std::vector<std::string> args;
-    std::string env;
-  } runs[] = {{{}, ""}, {{}, "SDL_RENDER_DRIVER=opengl"}, {{"--window", "720x400"}, ""}};
-  for (const auto& run : runs) {
-    SCOPED_TRACE(run.env + testing::PrintToString(run.args));
+  const std::vector<std::string> runs[] = {{}, {"--gpu"}, {"--window", "720x400"}};
+  for (const auto& args : runs) {
+    SCOPED_TRACE(testing::PrintToString(args));
     fs::remove(dir_ / "at-5000.txt");
-    const auto zulander = StartZulanderWith("5", run.args, "none", run.env);
+    const auto zulander = StartZulanderWith("5", args, "none");
     const bool shot = zulander->WaitForFile(dir_ / "at-5000.txt", 120s);
     kill(zulander->pid(), SIGTERM);
     EXPECT_EQ(zulander->Wait(60s), 128 + SIGTERM);
