@@ -77,9 +77,10 @@ bool XServerAnswers(const std::string& display) {
   return answered;
 }
 
-// The X server's one screen; no window manager runs on it.
-constexpr char kScreen[] = "1280x1024x24";
-constexpr int kScreenW = 1280, kScreenH = 1024;
+// The X server's one screen, wide enough for a 1440x800 window; no window
+// manager runs on it.
+constexpr char kScreen[] = "1600x1024x24";
+constexpr int kScreenW = 1600, kScreenH = 1024;
 
 // A private X server on a display it picks itself (-displayfd), up and
 // answering; every wait gives up as soon as the server has exited.
@@ -198,6 +199,7 @@ class XvfbTest : public ::testing::Test {
     Image frame;     // the adapter's frame
   };
   void ShootTopMenu(std::vector<std::string> args, StillShot& shot) {
+    for (const char* name : {"at-14000.txt", "at-16000.txt"}) fs::remove(dir_ / name);
     const auto zulander = StartZulanderWith("14,16", std::move(args), "none");
     const bool first = zulander->WaitForFile(dir_ / "at-14000.txt", 120s);
     if (first) {
@@ -504,15 +506,30 @@ TEST_F(XvfbTest, WindowShowsTheScreenAndStopEndsThroughTheExitSteps) {
   ExpectWindowShowsFrame(ReadPng(dir_ / "final.png"), final_frame);
 }
 
-// A window the size of the text frame shows the frame itself, pixel for
-// pixel, as the X server holds it; the program's capture of its window says
-// the same.
-TEST_F(XvfbTest, WindowOfTheFrameSizeShowsTheFramePixelForPixel) {
-  StillShot shot;
-  ASSERT_NO_FATAL_FAILURE(ShootTopMenu({"--window", "720x400"}, shot));
-  ASSERT_EQ(shot.frame.width, 720);
-  ExpectSamePixels(shot.x_window, shot.frame);
-  ExpectSamePixels(shot.window, shot.x_window);
+// `image` with every pixel a k x k block.
+Image Enlarged(const Image& image, int k) {
+  Image out{image.width * k, image.height * k, {}};
+  out.rgb.reserve(static_cast<size_t>(out.width) * out.height * 3);
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x)
+      out.rgb.insert(out.rgb.end(), image.At(x / k, y / k), image.At(x / k, y / k) + 3);
+  return out;
+}
+
+// A window a whole multiple k of the text frame shows every dot as a k x k
+// block of its colour, exactly, as the X server holds it: at 720x400 the
+// frame itself. The program's capture of its window says the same.
+TEST_F(XvfbTest, WholeMultipleWindowsShowEveryDotAsABlock) {
+  for (const int k : {1, 2}) {
+    SCOPED_TRACE(k);
+    StillShot shot;
+    ASSERT_NO_FATAL_FAILURE(
+        ShootTopMenu({"--window", std::to_string(720 * k) + "x" + std::to_string(400 * k)}, shot));
+    ASSERT_EQ(shot.frame.width, 720);
+    ExpectSamePixels(shot.x_window, Enlarged(shot.frame, k));
+    ExpectSamePixels(shot.window, shot.x_window);
+    if (HasFailure()) break;  // its captures stay for a look
+  }
 }
 
 // Scaled to 960x720 (4/3 across), text keeps every dot column of its glyphs
