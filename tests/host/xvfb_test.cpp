@@ -347,7 +347,7 @@ struct ColumnCheck {
 // half of (so adjacent dot columns have different window columns, in order),
 // and that column's colours are nearer the dot's than a neighbour dot's
 // wherever the two differ. A window pixel that lies inside one dot has that
-// dot's colour. Rows where three neighbouring dots all differ are left out:
+// dot's colour, to rounding. Rows where three neighbouring dots all differ are left out:
 // an exact mix of two of them may lie nearer the third.
 ColumnCheck CheckColumns(const Image& window, const Rect& picture, const Image& frame) {
   ColumnCheck check;
