@@ -28,8 +28,12 @@ class PictureScaler {
   void Prepare(int src_w, int src_h, int dst_w, int dst_h);
 
   // `src`: the prepared frame, row after row. `dst`: the picture's first
-  // pixel, `dst_pitch` bytes from one row to the next.
-  void Scale(const uint32_t* src, uint8_t* dst, int dst_pitch);
+  // pixel, `dst_pitch` bytes from one row to the next. `previous`: the frame
+  // that the last Scale was given, unchanged since, if the caller kept it;
+  // its row r + moved_up is likely this frame's row r (a scroll), and rows
+  // that are indeed the same are not scaled across again.
+  void Scale(const uint32_t* src, uint8_t* dst, int dst_pitch, const uint32_t* previous = nullptr,
+             int moved_up = 0);
 
  private:
   // One output pixel along an axis: source pixels first..first+count-1,
@@ -45,18 +49,25 @@ class PictureScaler {
     std::vector<uint16_t> weights;
     bool identity = false;              // one source pixel to each output pixel
     bool two_taps = false;              // no output pixel touches more than two
-    std::vector<uint16_t> byte_shares;  // with two_taps: the second's share, per output byte
+    // With two_taps, each output pixel as a source pixel and the next, and
+    // the next one's share for each output byte.
+    std::vector<int> pair_first;
+    std::vector<uint16_t> byte_shares;
     void Prepare(int src, int dst);
     int MaxCount() const;
   };
 
-  const uint32_t* ScaledRow(const uint32_t* src, int row);
+  void ScaleRowsAcross(const uint32_t* src, const uint32_t* previous, int moved_up);
+  void ScaleAcross(const uint32_t* line, uint32_t* out);
+  const uint32_t* Row(const uint32_t* src, int row) const;
   void MixManyRows(const uint32_t* src, const Span& s, uint32_t* out);
 
   Axis across_, down_;
-  // Source rows scaled across, the few that the rows being made need.
-  std::vector<uint32_t> row_cache_;
-  std::vector<int> cached_row_;
+  // Every source row scaled across, each in a slot of its own.
+  std::vector<uint32_t> rows_;
+  std::vector<int> slot_of_, new_slot_of_;
+  std::vector<bool> slot_taken_;
+  const uint32_t* last_src_ = nullptr;
   std::vector<uint32_t> sums_;
   std::vector<uint32_t> gathered_;
 };

@@ -19,7 +19,7 @@ class GpuPresenter final : public Presenter {
     SDL_DestroyRenderer(renderer_);
   }
 
-  void Draw(const FramePixels& frame) override;
+  void Draw(const FramePixels& frame, const FramePixels* previous, int moved_up) override;
   bool ReadWindow(Frame& out) override;
   void Present() override { SDL_RenderPresent(renderer_); }
   void Invalidate() override {}  // every Draw covers the whole window
@@ -44,7 +44,7 @@ SDL_Texture* GpuPresenter::Resized(SDL_Texture* texture, int w, int h, int acces
   return texture;
 }
 
-void GpuPresenter::Draw(const FramePixels& frame) {
+void GpuPresenter::Draw(const FramePixels& frame, const FramePixels* /*previous*/, int /*moved_up*/) {
   texture_ = Resized(texture_, frame.width, frame.height, SDL_TEXTUREACCESS_STREAMING, SDL_ScaleModeNearest);
   if (!texture_) return;
   SDL_UpdateTexture(texture_, nullptr, frame.pixels.data(), frame.width * 4);

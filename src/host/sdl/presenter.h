@@ -15,7 +15,9 @@ class Presenter {
  public:
   virtual ~Presenter() = default;
   // Draws `frame` into the picture area (see PictureArea), black around it.
-  virtual void Draw(const FramePixels& frame) = 0;
+  // `previous`: the frame drawn before, if unchanged since; its rows are
+  // likely this frame's moved up by `moved_up` (a scroll).
+  virtual void Draw(const FramePixels& frame, const FramePixels* previous, int moved_up) = 0;
   // The window as drawn, before Present.
   virtual bool ReadWindow(Frame& out) = 0;
   virtual void Present() = 0;

@@ -5,11 +5,7 @@
 // run through the retrace, with what the program made of them, but only
 // when what it shows has changed.
 #include "host/sdl/sdl_backend.h"
-
-#include <time.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -31,8 +27,6 @@ namespace {
 
 // Ahead of the wall clock by less than this, a frame is not worth a sleep.
 constexpr int64_t kAheadNs = 200'000;
-// Waits for events count whole milliseconds; the last of a wait is slept.
-constexpr int64_t kMsNs = 1'000'000;
 // The monitor shows a frame from the end of the retrace and the blank lines
 // after it: what the program has set up by then is in the picture.
 constexpr int64_t kDisplayStartNs = 35 * pc::kScanLineNs;
@@ -42,20 +36,6 @@ constexpr int kAudioStartSamples = pc::kOplRateHz * 50 / 1000;
 constexpr int kAudioMaxSamples = pc::kOplRateHz * 300 / 1000;
 // No sound device is no error: the program runs on, silently.
 constexpr char kNoAudio[] = "zulander: music is off: no audio device was found\n";
-
-int64_t WallNs() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return int64_t{ts.tv_sec} * 1'000'000'000 + ts.tv_nsec;
-}
-
-void SleepUntilWall(int64_t wall_ns) {
-  timespec ts;
-  ts.tv_sec = static_cast<time_t>(wall_ns / 1'000'000'000);
-  ts.tv_nsec = static_cast<long>(wall_ns % 1'000'000'000);
-  // A signal ends the sleep early; the machine sees its stop request next.
-  clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr);
-}
 
 void Append(std::vector<uint8_t>& out, const void* data, size_t size) {
   const auto* p = static_cast<const uint8_t*>(data);
@@ -193,7 +173,9 @@ void SdlBackend::OpenWindow(const sdl::WindowState& window, bool gpu) {
     std::fprintf(stderr, "zulander: no window surface: %s\n", SDL_GetError());
     SDL_DestroyWindow(window_);
     window_ = nullptr;
+    return;
   }
+  event_wait_ = std::make_unique<sdl::EventWait>(window_);
 }
 
 void SdlBackend::SetIcon() {
@@ -224,7 +206,7 @@ void SdlBackend::OpenAudio() {
 }
 
 int64_t SdlBackend::Advance(int64_t t_ns) {
-  if (wall_origin_ns_ < 0) wall_origin_ns_ = WallNs() - t_ns;
+  if (wall_origin_ns_ < 0) wall_origin_ns_ = sdl::WallNs() - t_ns;
   // A polling program calls here some 100,000 times a machine second; only
   // the frame's start and its display are stops. Between them the machine
   // runs ahead of the wall clock by at most one frame.
@@ -235,7 +217,7 @@ int64_t SdlBackend::Advance(int64_t t_ns) {
     if (window_) PresentIfChanged(t_ns, false);
     return t_ns;
   }
-  const int64_t reached = window_ ? WaitForWall(t_ns) : std::max(t_ns, WallNs() - wall_origin_ns_);
+  const int64_t reached = window_ ? WaitForWall(t_ns) : std::max(t_ns, sdl::WallNs() - wall_origin_ns_);
   StartFrame(reached);
   return reached;
 }
@@ -261,15 +243,9 @@ int64_t SdlBackend::WaitForWall(int64_t t_ns) {
   SDL_Event e;
   for (;;) {
     while (SDL_PollEvent(&e)) OnEvent(e);
-    const int64_t wall = WallNs() - wall_origin_ns_;
-    const int64_t ahead = t_ns - wall;
-    if (ahead <= kAheadNs) return std::max(t_ns, wall);
-    if (ahead > 2 * kMsNs) {
-      if (SDL_WaitEventTimeout(&e, static_cast<int>(ahead / kMsNs) - 1)) OnEvent(e);
-      continue;
-    }
-    // A signal ends the sleep early; the machine sees its stop request next.
-    SleepUntilWall(wall_origin_ns_ + t_ns);
+    const int64_t wall = sdl::WallNs() - wall_origin_ns_;
+    if (t_ns - wall <= kAheadNs) return std::max(t_ns, wall);
+    event_wait_->Until(wall_origin_ns_ + t_ns);
   }
 }
 
@@ -375,29 +351,36 @@ void SdlBackend::PresentIfChanged(int64_t machine_ns, bool force) {
   shown_.swap(state_);
   needs_present_ = false;
 
-  RenderPixelsInto(frame_, frame_number);
-  presenter_->Draw(frame_);
+  // A scroll moves the picture up by as many lines as the text moved.
+  const bool text = pc::Video().mode != 0x13;
+  const int origin = text ? pc::CrtcStartCell() / 80 * 16 + pc::CrtcRowScan() : 0;
+  FramePixels& frame = frames_[next_frame_];
+  RenderPixelsInto(frame, frame_number);
+  presenter_->Draw(frame, drawn_before_ ? &frames_[next_frame_ ^ 1] : nullptr, origin - drawn_origin_);
+  next_frame_ ^= 1;
+  drawn_before_ = true;
+  drawn_origin_ = origin;
   // A capture holds the machine: its wall time is not time the machine lost,
   // so the clock does not jump past the next captures after it.
-  const int64_t capture_start_ns = shot_due ? WallNs() : 0;
+  const int64_t capture_start_ns = shot_due ? sdl::WallNs() : 0;
   while (shot_due && next_shot_ < shot_times_ns_.size() && machine_ns >= shot_times_ns_[next_shot_]) {
     char name[32];
     std::snprintf(name, sizeof name, "at-%lld",
                   static_cast<long long>(shot_times_ns_[next_shot_] / 1'000'000));
-    Capture(name);
+    Capture(name, frame);
     ++next_shot_;
   }
-  if (shot_due) wall_origin_ns_ += WallNs() - capture_start_ns;
+  if (shot_due) wall_origin_ns_ += sdl::WallNs() - capture_start_ns;
   presenter_->Present();
 }
 
 // Writes NAME.png (the window as drawn), NAME-frame.png (the adapter's frame)
 // and NAME.txt (the visible text) into the capture folder.
-void SdlBackend::Capture(const std::string& name) {
+void SdlBackend::Capture(const std::string& name, const FramePixels& frame) {
   const std::string base = shot_dir_ + "/" + name;
   Frame picture;
   if (presenter_->ReadWindow(picture)) WritePng(base + ".png", picture);
-  ToRgb(frame_, picture);
+  ToRgb(frame, picture);
   WritePng(base + "-frame.png", picture);
   if (std::FILE* f = std::fopen((base + ".txt").c_str(), "w")) {
     const std::string text = VisibleText();
@@ -424,7 +407,7 @@ void SdlBackend::QueueAudio(std::span<const int16_t> samples) {
 void SdlBackend::Finish() {
   if (!window_) return;
   PresentIfChanged(pc::NowNs(), true);
-  if (!shot_dir_.empty()) Capture("final");
+  if (!shot_dir_.empty()) Capture("final", frames_[next_frame_ ^ 1]);
 }
 
 }  // namespace host

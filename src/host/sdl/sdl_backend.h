@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/capture.h"
+#include "host/sdl/event_wait.h"
 #include "host/sdl/mouse_input.h"
 #include "host/sdl/presenter.h"
 #include "host/sdl/window_state.h"
@@ -50,13 +51,14 @@ class SdlBackend final : public pc::Backend {
   void ReleaseAllKeys();
   void SendCodes(const uint8_t* bytes, int count, uint8_t ascii);
   void PresentIfChanged(int64_t machine_ns, bool force);
-  void Capture(const std::string& name);
+  void Capture(const std::string& name, const FramePixels& frame);
   void SetIcon();
   bool IsFullScreen() const;
   void ToggleFullScreen();
 
   SDL_Window* window_ = nullptr;
   std::unique_ptr<sdl::Presenter> presenter_;
+  std::unique_ptr<sdl::EventWait> event_wait_;
   int windowed_w_ = 0, windowed_h_ = 0;
   bool bare_x11_ = false;  // an X server without a window manager
   int windowed_x_ = SDL_WINDOWPOS_CENTERED, windowed_y_ = SDL_WINDOWPOS_CENTERED;
@@ -67,7 +69,11 @@ class SdlBackend final : public pc::Backend {
   int64_t next_wake_ns_ = 0;     // a frame's start, or its display
   int64_t next_frame_ns_ = 0;
   bool display_due_ = false;  // next_wake_ns_ is where the frame is shown
-  FramePixels frame_;
+  // The frame being drawn and the one drawn before, in turns.
+  FramePixels frames_[2];
+  int next_frame_ = 0;
+  bool drawn_before_ = false;
+  int drawn_origin_ = 0;        // the text line at the top of the last frame
   std::vector<uint8_t> shown_;  // what the last presented frame was made of
   std::vector<uint8_t> state_;  // the same, now
   bool needs_present_ = true;

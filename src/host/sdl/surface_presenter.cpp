@@ -16,7 +16,7 @@ class SurfacePresenter final : public Presenter {
     if (staging_) SDL_FreeSurface(staging_);
   }
 
-  void Draw(const FramePixels& frame) override;
+  void Draw(const FramePixels& frame, const FramePixels* previous, int moved_up) override;
   bool ReadWindow(Frame& out) override;
   void Present() override;
   void Invalidate() override { whole_ = true; }
@@ -45,7 +45,7 @@ SDL_Surface* SurfacePresenter::StagingFor(const Rect& picture) {
   return staging_;
 }
 
-void SurfacePresenter::Draw(const FramePixels& frame) {
+void SurfacePresenter::Draw(const FramePixels& frame, const FramePixels* previous, int moved_up) {
   SDL_Surface* s = SDL_GetWindowSurface(window_);  // a new one after a resize
   if (!s) return;
   const Rect picture = PictureArea(s->w, s->h);
@@ -54,16 +54,18 @@ void SurfacePresenter::Draw(const FramePixels& frame) {
   picture_ = picture;
   if (whole_) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
   scaler_.Prepare(frame.width, frame.height, picture.w, picture.h);
+  const uint32_t* before = previous ? previous->pixels.data() : nullptr;
   if (TakesOurWords(s)) {
     if (SDL_LockSurface(s) != 0) return;
     auto* first = static_cast<uint8_t*>(s->pixels) + picture.y * s->pitch + picture.x * 4;
-    scaler_.Scale(frame.pixels.data(), first, s->pitch);
+    scaler_.Scale(frame.pixels.data(), first, s->pitch, before, moved_up);
     SDL_UnlockSurface(s);
     return;
   }
   SDL_Surface* staging = StagingFor(picture);
   if (!staging) return;
-  scaler_.Scale(frame.pixels.data(), static_cast<uint8_t*>(staging->pixels), staging->pitch);
+  scaler_.Scale(frame.pixels.data(), static_cast<uint8_t*>(staging->pixels), staging->pitch, before,
+                moved_up);
   SDL_Rect to{picture.x, picture.y, picture.w, picture.h};
   SDL_BlitSurface(staging, nullptr, s, &to);
 }
