@@ -547,19 +547,31 @@ TEST_F(XvfbTest, ScaledTextKeepsEveryDotColumnDistinct) {
   EXPECT_GT(check.columns_checked, 600) << "too little text on the screen to see its columns";
 }
 
+// Whether the process has an OpenGL library mapped.
+bool LoadsOpenGl(pid_t pid) {
+  const std::string maps = ReadText("/proc/" + std::to_string(pid) + "/maps");
+  for (const char* gl : {"libGL", "libEGL", "libGLX", "libgallium", "libLLVM"})
+    if (maps.find(gl) != std::string::npos) return true;
+  return false;
+}
+
 // The title picture in the 320x200 mode fills the same rectangle as the text
-// screen: scaled by our own code, by the graphics card (--gpu), and in a
-// window the size of the text frame, which it fills whole.
+// screen: scaled on the processor, with no OpenGL library loaded; with --gpu
+// by OpenGL, as on a display with a graphics card; and in a window the size
+// of the text frame, which it fills whole.
 TEST_F(XvfbTest, TitlePictureFillsTheWindowAsTheTextScreenDoes) {
   const std::vector<std::string> runs[] = {{}, {"--gpu"}, {"--window", "720x400"}};
   for (const auto& args : runs) {
     SCOPED_TRACE(testing::PrintToString(args));
+    const bool gpu = std::find(args.begin(), args.end(), "--gpu") != args.end();
     fs::remove(dir_ / "at-5000.txt");
     const auto zulander = StartZulanderWith("5", args, "none");
     const bool shot = zulander->WaitForFile(dir_ / "at-5000.txt", 120s);
+    const bool gl = LoadsOpenGl(zulander->pid());
     kill(zulander->pid(), SIGTERM);
     EXPECT_EQ(zulander->Wait(60s), 128 + SIGTERM);
     ASSERT_TRUE(shot) << "no capture at 5 s";
+    EXPECT_EQ(gl, gpu);
     const Image frame = ReadPng(dir_ / "at-5000-frame.png");
     ASSERT_EQ(frame.width, 320);
     ASSERT_EQ(frame.height, 200);
