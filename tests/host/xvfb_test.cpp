@@ -12,16 +12,21 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "host/capture.h"
 #include "support/child_process.h"
+#include "support/x_window_shot.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -72,9 +77,10 @@ bool XServerAnswers(const std::string& display) {
   return answered;
 }
 
-// The X server's one screen; no window manager runs on it.
-constexpr char kScreen[] = "1280x1024x24";
-constexpr int kScreenW = 1280, kScreenH = 1024;
+// The X server's one screen, wide enough for a 1440x800 window; no window
+// manager runs on it.
+constexpr char kScreen[] = "1600x1024x24";
+constexpr int kScreenW = 1600, kScreenH = 1024;
 
 // A private X server on a display it picks itself (-displayfd), up and
 // answering; every wait gives up as soon as the server has exited.
@@ -183,28 +189,76 @@ class XvfbTest : public ::testing::Test {
     return test::Child(args, options).Wait(30s) == 0;
   }
 
+  // The still top menu, after the title picture, seen three ways: captures
+  // at 14 s and 16 s of machine time, and between them the window's pixels
+  // as the X server holds them (kept as x-window.png). The two captures must
+  // agree.
+  struct StillShot {
+    Image x_window;  // from the X server
+    Image window;    // the program's capture of its window
+    Image frame;     // the adapter's frame
+  };
+  void ShootTopMenu(std::vector<std::string> args, StillShot& shot) {
+    for (const char* name : {"at-14000.txt", "at-16000.txt"}) fs::remove(dir_ / name);
+    const auto zulander = StartZulanderWith("14,16", std::move(args), "none");
+    const bool first = zulander->WaitForFile(dir_ / "at-14000.txt", 120s);
+    if (first) {
+      // The capture is written just before its frame is presented.
+      std::this_thread::sleep_for(300ms);
+      test::XWindowShot x = test::ShootXWindow(display_, "Zulander magazine");
+      shot.x_window = {x.width, x.height, std::move(x.rgb)};
+      host::WritePng((dir_ / "x-window.png").string(), {x.width, x.height, shot.x_window.rgb});
+    }
+    const bool between = !fs::exists(dir_ / "at-16000.txt");
+    const bool second = first && zulander->WaitForFile(dir_ / "at-16000.txt", 120s);
+    kill(zulander->pid(), SIGTERM);
+    EXPECT_EQ(zulander->Wait(60s), 128 + SIGTERM);
+    ASSERT_TRUE(second) << "no captures at 14 s and 16 s";
+    ASSERT_TRUE(between) << "the X server's picture was taken after the second capture";
+    ASSERT_GT(shot.x_window.width, 0) << "no window on the X server";
+    shot.window = ReadPng(dir_ / "at-14000.png");
+    shot.frame = ReadPng(dir_ / "at-14000-frame.png");
+    ASSERT_EQ(ReadText(dir_ / "at-14000.txt"), ReadText(dir_ / "at-16000.txt"));
+    ASSERT_TRUE(shot.frame.rgb == ReadPng(dir_ / "at-16000-frame.png").rgb)
+        << "the screen did not stand still";
+  }
+
   XServer server_;
   std::string display_;
   fs::path dir_;
 };
 
-// The window holds the frame scaled into its largest centred 4:3 rectangle,
-// black around it. Compared where the frame is flat, away from dot edges
-// that the smooth scaling blends.
+// Where the picture stands in a window of `w` x `h` pixels: the whole window
+// when that is a whole multiple of the 720x400 text frame (every dot then a
+// square block), else the largest centred 4:3 rectangle. A 320x200 picture
+// stands where the text does.
+struct Rect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+Rect PictureRect(int w, int h) {
+  if (w % 720 == 0 && h % 400 == 0 && w / 720 == h / 400) return {0, 0, w, h};
+  Rect r{0, 0, w, w * 3 / 4};
+  if (r.h > h) {
+    r.h = h;
+    r.w = h * 4 / 3;
+  }
+  r.x = (w - r.w) / 2;
+  r.y = (h - r.h) / 2;
+  return r;
+}
+
+// The window holds the frame scaled into its picture rectangle, black around
+// it. Compared where the frame is flat, away from dot edges that the scaling
+// blends.
 void ExpectWindowShowsFrame(const Image& window, const Image& frame) {
   ASSERT_GT(window.width, 0);
   ASSERT_GT(frame.width, 0);
-  int dst_w = window.width, dst_h = window.width * 3 / 4;
-  if (dst_h > window.height) {
-    dst_h = window.height;
-    dst_w = window.height * 4 / 3;
-  }
-  const int x0 = (window.width - dst_w) / 2, y0 = (window.height - dst_h) / 2;
+  const Rect picture = PictureRect(window.width, window.height);
   int compared = 0, wrong = 0;
-  for (int y = y0; y < y0 + dst_h; y += 3) {
-    for (int x = x0; x < x0 + dst_w; x += 3) {
-      const int fx = static_cast<int>((x - x0 + 0.5) * frame.width / dst_w);
-      const int fy = static_cast<int>((y - y0 + 0.5) * frame.height / dst_h);
+  for (int y = picture.y; y < picture.y + picture.h; y += 3) {
+    for (int x = picture.x; x < picture.x + picture.w; x += 3) {
+      const int fx = static_cast<int>((x - picture.x + 0.5) * frame.width / picture.w);
+      const int fy = static_cast<int>((y - picture.y + 0.5) * frame.height / picture.h);
       if (fx < 1 || fy < 1 || fx >= frame.width - 1 || fy >= frame.height - 1) continue;
       const uint8_t* c = frame.At(fx, fy);
       bool flat = true;
@@ -222,9 +276,201 @@ void ExpectWindowShowsFrame(const Image& window, const Image& frame) {
   }
   EXPECT_GT(compared, 1000);
   EXPECT_EQ(wrong, 0) << "of " << compared << " window pixels compared with the frame";
-  if (x0 > 0) {
-    const uint8_t* bar = window.At(x0 / 2, window.height / 2);
-    EXPECT_EQ(bar[0] + bar[1] + bar[2], 0);
+  const auto black = [&](int x, int y) {
+    const uint8_t* bar = window.At(x, y);
+    return bar[0] + bar[1] + bar[2] == 0;
+  };
+  EXPECT_TRUE(picture.x == 0 || black(picture.x / 2, window.height / 2)) << "the bar left of the picture";
+  EXPECT_TRUE(picture.y == 0 || black(window.width / 2, picture.y / 2)) << "the bar above the picture";
+}
+
+// Pixel for pixel the same; else how many differ and where the first few are.
+void ExpectSamePixels(const Image& actual, const Image& expected) {
+  ASSERT_EQ(actual.width, expected.width);
+  ASSERT_EQ(actual.height, expected.height);
+  int differ = 0;
+  std::ostringstream first;
+  for (int y = 0; y < actual.height; ++y)
+    for (int x = 0; x < actual.width; ++x) {
+      const uint8_t* a = actual.At(x, y);
+      const uint8_t* e = expected.At(x, y);
+      if (std::equal(a, a + 3, e)) continue;
+      if (++differ <= 5)
+        first << " (" << x << "," << y << ") is " << int(a[0]) << "," << int(a[1]) << "," << int(a[2])
+              << " not " << int(e[0]) << "," << int(e[1]) << "," << int(e[2]) << ";";
+    }
+  EXPECT_EQ(differ, 0) << "pixels differ, first:" << first.str();
+}
+
+// How much of window pixel `j` dot `i` covers when `out` pixels show `in`
+// dots, in units of 1/`in` of the pixel: `in` is all of it.
+int Cover(int i, int j, int in, int out) {
+  return std::max(0, std::min((j + 1) * in, (i + 1) * out) - std::max(j * in, i * out));
+}
+
+using Colour = std::array<double, 3>;
+
+Colour ColourAt(const Image& image, int x, int y) {
+  const uint8_t* p = image.At(x, y);
+  return {double(p[0]), double(p[1]), double(p[2])};
+}
+
+double Distance(const Colour& a, const Colour& b) {
+  return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+}
+
+std::string Describe(const Colour& c) {
+  std::ostringstream s;
+  s << std::lround(c[0]) << "," << std::lround(c[1]) << "," << std::lround(c[2]);
+  return s.str();
+}
+
+// Dot column `i` of `frame` as window row `r` of `rows` sees it: its dots
+// mixed by how much of the row each covers.
+Colour ColumnSeenByRow(const Image& frame, int i, int r, int rows) {
+  Colour c{};
+  for (int k = r * frame.height / rows; k < frame.height && k * rows < (r + 1) * frame.height; ++k) {
+    const double weight = double(Cover(k, r, frame.height, rows)) / frame.height;
+    for (int ch = 0; ch < 3; ++ch) c[ch] += weight * frame.At(i, k)[ch];
+  }
+  return c;
+}
+
+struct ColumnCheck {
+  int columns_checked = 0;  // dot columns that differ from a neighbour somewhere
+  int faults = 0;
+  std::string first;  // the first few faults, with window coordinates
+};
+
+// A picture scaled up across keeps every dot column of `frame` distinct:
+// each dot column has a window column in `picture` that it covers more than
+// half of (so adjacent dot columns have different window columns, in order),
+// and that column's colours are nearer the dot's than a neighbour dot's
+// wherever the two differ. A window pixel that lies inside one dot has that
+// dot's colour, to rounding. Rows where three neighbouring dots all differ are left out:
+// an exact mix of two of them may lie nearer the third.
+ColumnCheck CheckColumns(const Image& window, const Rect& picture, const Image& frame) {
+  ColumnCheck check;
+  const auto fault = [&](int x, int y, const std::string& what) {
+    if (++check.faults <= 5)
+      check.first += " (" + std::to_string(x) + "," + std::to_string(y) + ") " + what + ";";
+  };
+  for (int i = 0; i < frame.width; ++i) {
+    int j = -1, cover = 0;
+    for (int c = i * picture.w / frame.width; c * frame.width < (i + 1) * picture.w; ++c)
+      if (Cover(i, c, frame.width, picture.w) > cover) {
+        j = c;
+        cover = Cover(i, c, frame.width, picture.w);
+      }
+    if (2 * cover <= frame.width) {
+      fault(picture.x + j, picture.y, "no window column is mostly dot column " + std::to_string(i));
+      continue;
+    }
+    bool differs = false;
+    for (int r = 0; r < picture.h; ++r) {
+      const int x = picture.x + j, y = picture.y + r;
+      const Colour seen = ColourAt(window, x, y);
+      const Colour own = ColumnSeenByRow(frame, i, r, picture.h);
+      const std::string dot = " for dot column " + std::to_string(i) + " (" + Describe(own) + ")";
+      const bool inside_row = Cover(r * frame.height / picture.h, r, frame.height, picture.h) == frame.height;
+      if (cover == frame.width && inside_row && Distance(seen, own) > 3)
+        fault(x, y, "is " + Describe(seen) + ", not exactly the colour of its dot" + dot);
+      std::vector<Colour> neighbours;
+      if (i > 0) neighbours.push_back(ColumnSeenByRow(frame, i - 1, r, picture.h));
+      if (i + 1 < frame.width) neighbours.push_back(ColumnSeenByRow(frame, i + 1, r, picture.h));
+      if (neighbours.size() == 2 && neighbours[0] != own && neighbours[1] != own &&
+          neighbours[0] != neighbours[1])
+        continue;
+      for (const Colour& n : neighbours) {
+        if (n == own) continue;
+        differs = true;
+        if (Distance(seen, own) >= Distance(seen, n))
+          fault(x, y, "is " + Describe(seen) + ", nearer a neighbour's " + Describe(n) + dot);
+      }
+    }
+    check.columns_checked += differs;
+  }
+  return check;
+}
+
+// A picture `w` x `h` from `frame`: window column x mixes the dot columns
+// that `columns(x)` lists with their weights; rows are always area-weighted.
+using ColumnMix = std::vector<std::pair<int, double>>;
+Image ScaleBy(const Image& frame, int w, int h, const std::function<ColumnMix(int)>& columns) {
+  Image out{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 3)};
+  for (int x = 0; x < w; ++x) {
+    const ColumnMix mix = columns(x);
+    for (int y = 0; y < h; ++y) {
+      Colour c{};
+      for (const auto& [i, weight] : mix) {
+        const Colour dot = ColumnSeenByRow(frame, std::clamp(i, 0, frame.width - 1), y, h);
+        for (int ch = 0; ch < 3; ++ch) c[ch] += weight * dot[ch];
+      }
+      for (int ch = 0; ch < 3; ++ch)
+        out.rgb[(static_cast<size_t>(y) * w + x) * 3 + ch] = static_cast<uint8_t>(std::lround(c[ch]));
+    }
+  }
+  return out;
+}
+
+// The check passes the area-weighted scale and a sharp nearest-neighbour one,
+// and catches blurred scales and lost columns. The frame is 36x20 dots of
+// three colours shown at 48x36: the proportions of 720x400 at 960x720.
+TEST(ColumnCheckTest, PassesSharpScalesAndCatchesBlurredOrLostColumns) {
+  constexpr int kDotsW = 36, kDotsH = 20, kW = 48, kH = 36;
+  Image frame{kDotsW, kDotsH, std::vector<uint8_t>(kDotsW * kDotsH * 3)};
+  const uint8_t palette[3][3] = {{0, 0, 0}, {170, 170, 170}, {0, 0, 170}};
+  std::mt19937 random(7);
+  for (int p = 0; p < kDotsW * kDotsH; ++p) std::copy_n(palette[random() % 3], 3, &frame.rgb[p * 3]);
+  const auto area = [&](int x) {
+    ColumnMix mix;
+    for (int i = x * kDotsW / kW; i * kW < (x + 1) * kDotsW; ++i)
+      mix.emplace_back(i, double(Cover(i, x, kDotsW, kW)) / kDotsW);
+    return mix;
+  };
+  const struct {
+    const char* scale;
+    std::function<ColumnMix(int)> columns;
+    bool passes;
+  } cases[] = {
+      {"area-weighted", area, true},
+      {"nearest",
+       [](int x) {
+         return ColumnMix{{(2 * x + 1) * kDotsW / (2 * kW), 1.0}};
+       },
+       true},
+      {"nearest, one dot on",
+       [](int x) {
+         return ColumnMix{{(x + 1) * kDotsW / kW, 1.0}};
+       },
+       false},
+      {"area-weighted, dot column 7 dropped",
+       [&](int x) {
+         ColumnMix mix = area(x);
+         for (auto& [i, weight] : mix) i += i >= 7;
+         return mix;
+       },
+       false},
+      {"area-weighted after a 1-2-1 blur",
+       [&](int x) {
+         ColumnMix mix;
+         for (const auto& [i, weight] : area(x))
+           for (int d = -1; d <= 1; ++d) mix.emplace_back(i + d, weight * (d == 0 ? 0.5 : 0.25));
+         return mix;
+       },
+       false},
+      {"linear",
+       [](int x) {
+         const double at = std::max(0.0, (x + 0.5) * kDotsW / kW - 0.5);
+         const int i = static_cast<int>(at);
+         return ColumnMix{{i, 1 - (at - i)}, {i + 1, at - i}};
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    const ColumnCheck check = CheckColumns(ScaleBy(frame, kW, kH, c.columns), {0, 0, kW, kH}, frame);
+    EXPECT_EQ(check.columns_checked, kDotsW) << c.scale;
+    EXPECT_EQ(check.faults == 0, c.passes) << c.scale << ":" << check.first;
   }
 }
 
@@ -260,6 +506,47 @@ TEST_F(XvfbTest, WindowShowsTheScreenAndStopEndsThroughTheExitSteps) {
   ExpectWindowShowsFrame(ReadPng(dir_ / "final.png"), final_frame);
 }
 
+// `image` with every pixel a k x k block.
+Image Enlarged(const Image& image, int k) {
+  Image out{image.width * k, image.height * k, {}};
+  out.rgb.reserve(static_cast<size_t>(out.width) * out.height * 3);
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x)
+      out.rgb.insert(out.rgb.end(), image.At(x / k, y / k), image.At(x / k, y / k) + 3);
+  return out;
+}
+
+// A window a whole multiple k of the text frame shows every dot as a k x k
+// block of its colour, exactly, as the X server holds it: at 720x400 the
+// frame itself. The program's capture of its window says the same.
+TEST_F(XvfbTest, WholeMultipleWindowsShowEveryDotAsABlock) {
+  for (const int k : {1, 2}) {
+    SCOPED_TRACE(k);
+    StillShot shot;
+    ASSERT_NO_FATAL_FAILURE(
+        ShootTopMenu({"--window", std::to_string(720 * k) + "x" + std::to_string(400 * k)}, shot));
+    ASSERT_EQ(shot.frame.width, 720);
+    ExpectSamePixels(shot.x_window, Enlarged(shot.frame, k));
+    ExpectSamePixels(shot.window, shot.x_window);
+    if (HasFailure()) break;  // its captures stay for a look
+  }
+}
+
+// Scaled to 960x720 (4/3 across), text keeps every dot column of its glyphs
+// distinct: no column blurred into its neighbours, dropped or doubled.
+TEST_F(XvfbTest, ScaledTextKeepsEveryDotColumnDistinct) {
+  StillShot shot;
+  ASSERT_NO_FATAL_FAILURE(ShootTopMenu({"--window", "960x720"}, shot));
+  ASSERT_EQ(shot.frame.width, 720);
+  ExpectSamePixels(shot.window, shot.x_window);
+  ExpectWindowShowsFrame(shot.x_window, shot.frame);
+  ASSERT_EQ(shot.x_window.width, 960);
+  ASSERT_EQ(shot.x_window.height, 720);
+  const ColumnCheck check = CheckColumns(shot.x_window, PictureRect(960, 720), shot.frame);
+  EXPECT_EQ(check.faults, 0) << "first:" << check.first;
+  EXPECT_GT(check.columns_checked, 600) << "too little text on the screen to see its columns";
+}
+
 // Whether the process has an OpenGL library mapped.
 bool LoadsOpenGl(pid_t pid) {
   const std::string maps = ReadText("/proc/" + std::to_string(pid) + "/maps");
@@ -268,19 +555,22 @@ bool LoadsOpenGl(pid_t pid) {
   return false;
 }
 
-// The title picture in the 320x200 mode fills the same 4:3 rectangle as the
-// text screen, scaled the same way: on the processor, with no OpenGL library
-// loaded, and with --gpu by OpenGL, as on a display with a graphics card.
+// The title picture in the 320x200 mode fills the same rectangle as the text
+// screen: scaled on the processor, with no OpenGL library loaded; with --gpu
+// by OpenGL, as on a display with a graphics card; and in a window the size
+// of the text frame, which it fills whole.
 TEST_F(XvfbTest, TitlePictureFillsTheWindowAsTheTextScreenDoes) {
-  for (const bool gpu : {false, true}) {
+  const std::vector<std::string> runs[] = {{}, {"--gpu"}, {"--window", "720x400"}};
+  for (const auto& args : runs) {
+    SCOPED_TRACE(testing::PrintToString(args));
+    const bool gpu = std::find(args.begin(), args.end(), "--gpu") != args.end();
     fs::remove(dir_ / "at-5000.txt");
-    const auto zulander =
-        StartZulanderWith("5", gpu ? std::vector<std::string>{"--gpu"} : std::vector<std::string>{}, "none");
+    const auto zulander = StartZulanderWith("5", args, "none");
     const bool shot = zulander->WaitForFile(dir_ / "at-5000.txt", 120s);
     const bool gl = LoadsOpenGl(zulander->pid());
     kill(zulander->pid(), SIGTERM);
-    EXPECT_EQ(zulander->Wait(60s), 128 + SIGTERM) << "gpu " << gpu;
-    ASSERT_TRUE(shot) << "no capture at 5 s, gpu " << gpu;
+    EXPECT_EQ(zulander->Wait(60s), 128 + SIGTERM);
+    ASSERT_TRUE(shot) << "no capture at 5 s";
     EXPECT_EQ(gl, gpu);
     const Image frame = ReadPng(dir_ / "at-5000-frame.png");
     ASSERT_EQ(frame.width, 320);
