@@ -54,8 +54,10 @@ class WindowRun {
         throw SetupError("the window is " + std::to_string(x_.width()) + "x" + std::to_string(x_.height()) +
                          ", not the size asked for");
       const int64_t looked = NowNs();
-      if (found && x_.Grab() && x_.AnyLit())
-        return static_cast<double>(looked - zulander_.started_ns()) / 1e6;
+      if (!found) continue;
+      // SDL may replace its first window with another of the same name.
+      if (!x_.Grab()) found = false;
+      if (found && x_.AnyLit()) return static_cast<double>(looked - zulander_.started_ns()) / 1e6;
     }
     throw SetupError(found ? "the window stayed black"
                            : std::string("no window named \"") + kWindowName + "\"");
