@@ -18,7 +18,15 @@ struct Frame {
   std::vector<uint8_t> rgb;
 };
 Frame RenderFrame(int64_t frame_number);
-void RenderFrameInto(Frame& frame, int64_t frame_number);
+
+// The same frame as 32-bit words 0xFFRRGGBB, the form a window is drawn from.
+struct FramePixels {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+};
+void RenderPixelsInto(FramePixels& frame, int64_t frame_number);
+void ToRgb(const FramePixels& pixels, Frame& frame);
 
 bool WritePng(const std::string& path, const Frame& frame);
 

@@ -30,6 +30,7 @@ TEST(MouseInput, WindowPointsMapThroughTheLetterbox) {
       {1280, 720, 100, 10, 0, 2, false},   // on the bar: at the picture's edge
       {1280, 720, 1200, 719, 639, 199, false},
       {960, 1000, 480, 140 + 360, 320, 100, true},  // bars above and below
+      {1440, 800, 1439, 0, 639, 0, true},           // twice the text frame: no bars
   };
   for (const auto& c : cases) {
     const auto p = ToVirtual(PictureRect(c.out_w, c.out_h), c.px, c.py);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/scale.h"
 #include "pc/mouse.h"
 
 namespace host::sdl {
@@ -16,12 +17,8 @@ constexpr int kPictureLines = 400;
 }  // namespace
 
 SDL_Rect PictureRect(int out_w, int out_h) {
-  int w = out_w, h = out_w * 3 / 4;
-  if (h > out_h) {
-    h = out_h;
-    w = out_h * 4 / 3;
-  }
-  return {(out_w - w) / 2, (out_h - h) / 2, std::max(w, 1), std::max(h, 1)};
+  const Rect area = PictureArea(out_w, out_h);
+  return {area.x, area.y, area.w, area.h};
 }
 
 VirtualPoint ToVirtual(const SDL_Rect& picture, float px, float py) {

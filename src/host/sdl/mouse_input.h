@@ -11,8 +11,8 @@
 
 namespace host::sdl {
 
-// Where the picture is drawn in an output of out_w x out_h pixels: the
-// largest centred 4:3 rectangle.
+// Where the picture is drawn in an output of out_w x out_h pixels
+// (host::PictureArea).
 SDL_Rect PictureRect(int out_w, int out_h);
 
 // A point of the output (in pixels) on the driver's virtual screen, clamped

@@ -29,7 +29,8 @@ std::string UsageText() {
              "  --fullscreen     start in full screen\n"
              "  --scale N        a window N times 720x540 (N = 1..8)\n"
              "  --window WxH     a window of W by H pixels\n"
-             "  --mute           no sound (the music still runs, silently)\n") +
+             "  --mute           no sound (the music still runs, silently)\n"
+             "  --gpu            let the graphics card scale the picture (OpenGL)\n") +
          kPrinterHelp +
          "                   without either, the default CUPS destination\n"
          "  --help           show this text and exit\n"
@@ -67,6 +68,8 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
       o.fullscreen = true;
     } else if (name == "--mute") {
       o.mute = true;
+    } else if (name == "--gpu") {
+      o.gpu = true;
     } else if (name == "--scale") {
       const auto n = ParseInt(*value, 1, kMaxScale);
       if (!n) return fail("--scale takes a whole number from 1 to 8");

@@ -15,6 +15,7 @@ struct Options {
   bool version = false;
   bool fullscreen = false;
   bool mute = false;  // the chip runs, nothing reaches the audio device
+  bool gpu = false;   // the graphics card scales the picture
   int scale = 0;      // 1..kMaxScale; 0: not given
   int window_w = 0;   // --window WxH; 0: not given
   int window_h = 0;

@@ -1,13 +1,11 @@
-// The SDL2 back end. The machine clock follows the wall clock: Advance sleeps
-// while the program is ahead, so a polling program does not burn a core, and
-// a frame is presented at each 70 Hz frame time, but only when what it shows
-// has changed.
+// The SDL2 back end. The machine clock follows the wall clock. At each 70 Hz
+// frame start the machine waits for the wall clock, taking the host's events
+// as they come, so that a polling program does not burn a core; the keys go
+// in at the frame start, and the frame is shown as soon as the machine has
+// run through the retrace, with what the program made of them, but only
+// when what it shows has changed.
 #include "host/sdl/sdl_backend.h"
-
-#include <time.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -29,26 +27,15 @@ namespace {
 
 // Ahead of the wall clock by less than this, a frame is not worth a sleep.
 constexpr int64_t kAheadNs = 200'000;
+// The monitor shows a frame from the end of the retrace and the blank lines
+// after it: what the program has set up by then is in the picture.
+constexpr int64_t kDisplayStartNs = 35 * pc::kScanLineNs;
 // Sound queued ahead of the device: start playing at this much, and drop the
 // queue when it grows past the upper bound (the program was held up).
 constexpr int kAudioStartSamples = pc::kOplRateHz * 50 / 1000;
 constexpr int kAudioMaxSamples = pc::kOplRateHz * 300 / 1000;
 // No sound device is no error: the program runs on, silently.
 constexpr char kNoAudio[] = "zulander: music is off: no audio device was found\n";
-
-int64_t WallNs() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return int64_t{ts.tv_sec} * 1'000'000'000 + ts.tv_nsec;
-}
-
-void SleepUntilWall(int64_t wall_ns) {
-  timespec ts;
-  ts.tv_sec = static_cast<time_t>(wall_ns / 1'000'000'000);
-  ts.tv_nsec = static_cast<long>(wall_ns % 1'000'000'000);
-  // A signal ends the sleep early; the machine sees its stop request next.
-  clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr);
-}
 
 void Append(std::vector<uint8_t>& out, const void* data, size_t size) {
   const auto* p = static_cast<const uint8_t*>(data);
@@ -99,24 +86,6 @@ void VisibleState(int64_t frame_number, std::vector<uint8_t>& out) {
   Append(out, misc, sizeof misc);
 }
 
-// True for an OpenGL that Mesa runs on the processor (llvmpipe, softpipe,
-// swrast), as on a display without a GPU: there every picture of the 320x200
-// mode, redrawn 70 times a second, costs several times what SDL's own
-// software renderer takes for it.
-bool DrawsOnTheCpu(SDL_Renderer* renderer) {
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
-  using GetString = const unsigned char* (*)(unsigned);
-  constexpr unsigned kGlRenderer = 0x1F01;
-  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  const unsigned char* name = get_string ? get_string(kGlRenderer) : nullptr;
-  if (!name) return false;
-  const std::string renderer_name(reinterpret_cast<const char*>(name));
-  for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer"})
-    if (renderer_name.find(cpu) != std::string::npos) return true;
-  return false;
-}
-
 std::vector<int64_t> ParseTimes(const char* text) {
   std::vector<int64_t> times;
   while (text && *text) {
@@ -132,27 +101,25 @@ std::vector<int64_t> ParseTimes(const char* text) {
 
 }  // namespace
 
-SdlBackend::SdlBackend(const sdl::WindowState& window, bool mute) {
+SdlBackend::SdlBackend(const sdl::WindowState& window, bool mute, bool gpu) {
   // Our own handlers turn SIGINT and SIGTERM into the program's ordinary end.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (const char* dir = std::getenv("ZUL_SHOT_DIR"); dir && *dir) {
     shot_dir_ = dir;
     shot_times_ns_ = ParseTimes(std::getenv("ZUL_SHOT_TIMES"));
   }
-  OpenWindow(window);
+  OpenWindow(window, gpu);
   if (window_ && !mute) OpenAudio();
 }
 
 SdlBackend::~SdlBackend() {
   if (audio_) SDL_CloseAudioDevice(audio_);
-  if (scaled_) SDL_DestroyTexture(scaled_);
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
+  presenter_.reset();
   if (window_) SDL_DestroyWindow(window_);
   SDL_Quit();
 }
 
-void SdlBackend::OpenWindow(const sdl::WindowState& window) {
+void SdlBackend::OpenWindow(const sdl::WindowState& window, bool gpu) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "zulander: no display: %s\n", SDL_GetError());
     return;
@@ -194,24 +161,21 @@ void SdlBackend::OpenWindow(const sdl::WindowState& window) {
   bare_x11_ = sdl::OnBareX11(window_);
   // Opened as a window first, so that leaving full screen has a place to go.
   if (window.fullscreen) ToggleFullScreen();
-  // No vsync: the 70 Hz machine clock never comes from the monitor.
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
-  if (renderer_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && DrawsOnTheCpu(renderer_)) {
-    SDL_DestroyRenderer(renderer_);
-    renderer_ = nullptr;
-    // Straight to the window, not through the same GL again.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetWindowMinimumSize(window_, 160, 160);
+  if (gpu) {
+    presenter_ = sdl::MakeGpuPresenter(window_);
+    if (!presenter_)
+      std::fprintf(stderr, "zulander: no graphics card renderer (%s): drawing on the processor\n",
+                   SDL_GetError());
   }
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) {
-    std::fprintf(stderr, "zulander: no renderer: %s\n", SDL_GetError());
+  if (!presenter_) presenter_ = sdl::MakeSurfacePresenter(window_);
+  if (!presenter_) {
+    std::fprintf(stderr, "zulander: no window surface: %s\n", SDL_GetError());
     SDL_DestroyWindow(window_);
     window_ = nullptr;
     return;
   }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderPresent(renderer_);
+  event_wait_ = std::make_unique<sdl::EventWait>(window_);
 }
 
 void SdlBackend::SetIcon() {
@@ -242,44 +206,65 @@ void SdlBackend::OpenAudio() {
 }
 
 int64_t SdlBackend::Advance(int64_t t_ns) {
-  if (wall_origin_ns_ < 0) wall_origin_ns_ = WallNs() - t_ns;
-  // A polling program calls here some 100,000 times a machine second. The
-  // clock is read, and the program held back, only at frame times: between
-  // them it runs ahead by at most one frame, so the process sleeps 70 times a
-  // second however busily the program polls.
-  if (t_ns < next_frame_ns_) return t_ns;
-  int64_t wall = WallNs() - wall_origin_ns_;
-  if (t_ns - wall > kAheadNs) {
-    SleepUntilWall(wall_origin_ns_ + t_ns);
-    wall = WallNs() - wall_origin_ns_;
+  if (wall_origin_ns_ < 0) wall_origin_ns_ = sdl::WallNs() - t_ns;
+  // A polling program calls here some 100,000 times a machine second; only
+  // the frame's start and its display are stops. Between them the machine
+  // runs ahead of the wall clock by at most one frame.
+  if (t_ns < next_wake_ns_) return t_ns;
+  if (display_due_) {
+    display_due_ = false;
+    next_wake_ns_ = next_frame_ns_;
+    if (window_) PresentIfChanged(t_ns, false);
+    return t_ns;
   }
-  const int64_t reached = std::max(t_ns, wall);
-  if (window_) {
-    PumpEvents();
-    PresentIfChanged(reached, false);
-  }
-  next_frame_ns_ = (reached / pc::kFrameNs + 1) * pc::kFrameNs;
+  const int64_t reached = window_ ? WaitForWall(t_ns) : std::max(t_ns, sdl::WallNs() - wall_origin_ns_);
+  StartFrame(reached);
   return reached;
 }
 
-void SdlBackend::PumpEvents() {
-  mouse_.BeginFrame(window_, renderer_);
+// The frame that `t_ns` falls in: its display is the next stop, or is due
+// now when the machine, held up, reached the frame after it began.
+void SdlBackend::StartFrame(int64_t t_ns) {
+  const int64_t start = t_ns / pc::kFrameNs * pc::kFrameNs;
+  next_frame_ns_ = start + pc::kFrameNs;
+  next_wake_ns_ = start + kDisplayStartNs;
+  display_due_ = true;
+  if (t_ns >= next_wake_ns_) {
+    display_due_ = false;
+    next_wake_ns_ = next_frame_ns_;
+    if (window_) PresentIfChanged(t_ns, false);
+  }
+}
+
+// Waits until the wall clock reaches machine time `t_ns`, handling the
+// host's events as they arrive; answers the machine time reached.
+int64_t SdlBackend::WaitForWall(int64_t t_ns) {
+  mouse_.BeginFrame(window_, presenter_->Renderer());
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    if (mouse_.OnEvent(e, window_, renderer_)) continue;
-    switch (e.type) {
-      case SDL_QUIT: pc::RequestStop(0); break;
-      case SDL_KEYDOWN:
-      case SDL_KEYUP: OnKey(e.key); break;
-      case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAllKeys();
-        // The first map may undo what full screen asked of a bare server.
-        if (bare_x11_ && IsFullScreen()) sdl::CoverDisplay(window_);
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-          needs_present_ = true;
-        break;
-      default: break;
-    }
+  for (;;) {
+    while (SDL_PollEvent(&e)) OnEvent(e);
+    const int64_t wall = sdl::WallNs() - wall_origin_ns_;
+    if (t_ns - wall <= kAheadNs) return std::max(t_ns, wall);
+    event_wait_->Until(wall_origin_ns_ + t_ns);
+  }
+}
+
+void SdlBackend::OnEvent(const SDL_Event& e) {
+  if (mouse_.OnEvent(e, window_, presenter_->Renderer())) return;
+  switch (e.type) {
+    case SDL_QUIT: pc::RequestStop(0); break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: OnKey(e.key); break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAllKeys();
+      // The first map may undo what full screen asked of a bare server.
+      if (bare_x11_ && IsFullScreen()) sdl::CoverDisplay(window_);
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        presenter_->Invalidate();
+        needs_present_ = true;
+      }
+      break;
+    default: break;
   }
 }
 
@@ -366,81 +351,37 @@ void SdlBackend::PresentIfChanged(int64_t machine_ns, bool force) {
   shown_.swap(state_);
   needs_present_ = false;
 
-  RenderFrameInto(frame_, frame_number);
-  if (!texture_ || texture_w_ != frame_.width || texture_h_ != frame_.height) {
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, frame_.width,
-                                 frame_.height);
-    texture_w_ = frame_.width;
-    texture_h_ = frame_.height;
-    if (!texture_) return;
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-  }
-  SDL_UpdateTexture(texture_, nullptr, frame_.rgb.data(), frame_.width * 3);
-  Draw();
+  // A scroll moves the picture up by as many lines as the text moved.
+  const bool text = pc::Video().mode != 0x13;
+  const int origin = text ? pc::CrtcStartCell() / 80 * 16 + pc::CrtcRowScan() : 0;
+  FramePixels& frame = frames_[next_frame_];
+  RenderPixelsInto(frame, frame_number);
+  presenter_->Draw(frame, drawn_before_ ? &frames_[next_frame_ ^ 1] : nullptr, origin - drawn_origin_);
+  next_frame_ ^= 1;
+  drawn_before_ = true;
+  drawn_origin_ = origin;
   // A capture holds the machine: its wall time is not time the machine lost,
   // so the clock does not jump past the next captures after it.
-  const int64_t capture_start_ns = shot_due ? WallNs() : 0;
+  const int64_t capture_start_ns = shot_due ? sdl::WallNs() : 0;
   while (shot_due && next_shot_ < shot_times_ns_.size() && machine_ns >= shot_times_ns_[next_shot_]) {
     char name[32];
     std::snprintf(name, sizeof name, "at-%lld",
                   static_cast<long long>(shot_times_ns_[next_shot_] / 1'000'000));
-    Capture(name);
+    Capture(name, frame);
     ++next_shot_;
   }
-  if (shot_due) wall_origin_ns_ += WallNs() - capture_start_ns;
-  SDL_RenderPresent(renderer_);
-}
-
-// The frame fills the largest 4:3 rectangle of the window. It is first
-// enlarged by whole pixels, then smoothly to the rectangle, so that dots stay
-// sharp while the aspect comes out right at any size.
-void SdlBackend::Draw() {
-  int out_w = 0, out_h = 0;
-  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);  // pixels, HiDPI too
-  // The whole window, even when a size change brought no event.
-  SDL_RenderSetViewport(renderer_, nullptr);
-  const SDL_Rect dst = sdl::PictureRect(out_w, out_h);
-  const int dst_w = dst.w, dst_h = dst.h;
-  const int sx = std::max(1, (dst_w + texture_w_ - 1) / texture_w_);
-  const int sy = std::max(1, (dst_h + texture_h_ - 1) / texture_h_);
-
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  if (texture_w_ * sx == dst_w && texture_h_ * sy == dst_h) {
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-    return;
-  }
-  if (!scaled_ || scaled_w_ != texture_w_ * sx || scaled_h_ != texture_h_ * sy) {
-    if (scaled_) SDL_DestroyTexture(scaled_);
-    scaled_w_ = texture_w_ * sx;
-    scaled_h_ = texture_h_ * sy;
-    scaled_ =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, scaled_w_, scaled_h_);
-    if (scaled_) SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
-  }
-  if (!scaled_ || SDL_SetRenderTarget(renderer_, scaled_) != 0) {
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-    return;
-  }
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_RenderCopy(renderer_, scaled_, nullptr, &dst);
+  if (shot_due) wall_origin_ns_ += sdl::WallNs() - capture_start_ns;
+  presenter_->Present();
 }
 
 // Writes NAME.png (the window as drawn), NAME-frame.png (the adapter's frame)
 // and NAME.txt (the visible text) into the capture folder.
-void SdlBackend::Capture(const std::string& name) {
+void SdlBackend::Capture(const std::string& name, const FramePixels& frame) {
   const std::string base = shot_dir_ + "/" + name;
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
-  Frame window;
-  window.width = w;
-  window.height = h;
-  window.rgb.resize(static_cast<size_t>(w) * h * 3);
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, window.rgb.data(), w * 3) == 0)
-    WritePng(base + ".png", window);
-  WritePng(base + "-frame.png", frame_);
+  Frame picture;
+  if (presenter_->ReadWindow(picture)) WritePng(base + ".png", picture);
+  ToRgb(frame, picture);
+  WritePng(base + "-frame.png", picture);
   if (std::FILE* f = std::fopen((base + ".txt").c_str(), "w")) {
     const std::string text = VisibleText();
     std::fwrite(text.data(), 1, text.size(), f);
@@ -466,7 +407,7 @@ void SdlBackend::QueueAudio(std::span<const int16_t> samples) {
 void SdlBackend::Finish() {
   if (!window_) return;
   PresentIfChanged(pc::NowNs(), true);
-  if (!shot_dir_.empty()) Capture("final");
+  if (!shot_dir_.empty()) Capture("final", frames_[next_frame_ ^ 1]);
 }
 
 }  // namespace host

@@ -5,12 +5,15 @@
 #include <SDL2/SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "host/capture.h"
+#include "host/sdl/event_wait.h"
 #include "host/sdl/mouse_input.h"
+#include "host/sdl/presenter.h"
 #include "host/sdl/window_state.h"
 #include "pc/backend.h"
 
@@ -19,15 +22,16 @@ namespace host {
 class SdlBackend final : public pc::Backend {
  public:
   // `window`: the size to open at (0: the largest standard size that fits)
-  // and whether in full screen. `mute`: no audio device is opened.
-  SdlBackend(const sdl::WindowState& window, bool mute);
+  // and whether in full screen. `mute`: no audio device is opened. `gpu`:
+  // the graphics card scales the picture.
+  SdlBackend(const sdl::WindowState& window, bool mute, bool gpu);
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
   ~SdlBackend() override;
 
   bool HasDisplay() const override { return window_ != nullptr; }
   int64_t Advance(int64_t t_ns) override;
-  int64_t NextWakeNs() const override { return next_frame_ns_; }
+  int64_t NextWakeNs() const override { return next_wake_ns_; }
   bool WantsAudio() const override { return audio_ != 0; }
   void QueueAudio(std::span<const int16_t> samples) override;
 
@@ -38,25 +42,23 @@ class SdlBackend final : public pc::Backend {
   sdl::WindowState WindowStateNow() const;
 
  private:
-  void OpenWindow(const sdl::WindowState& window);
+  void OpenWindow(const sdl::WindowState& window, bool gpu);
   void OpenAudio();
-  void PumpEvents();
+  void StartFrame(int64_t t_ns);
+  int64_t WaitForWall(int64_t t_ns);
+  void OnEvent(const SDL_Event& e);
   void OnKey(const SDL_KeyboardEvent& key);
   void ReleaseAllKeys();
   void SendCodes(const uint8_t* bytes, int count, uint8_t ascii);
   void PresentIfChanged(int64_t machine_ns, bool force);
-  void Draw();
-  void Capture(const std::string& name);
+  void Capture(const std::string& name, const FramePixels& frame);
   void SetIcon();
   bool IsFullScreen() const;
   void ToggleFullScreen();
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;  // the adapter's frame, 1:1
-  SDL_Texture* scaled_ = nullptr;   // the frame at an integer scale
-  int texture_w_ = 0, texture_h_ = 0;
-  int scaled_w_ = 0, scaled_h_ = 0;
+  std::unique_ptr<sdl::Presenter> presenter_;
+  std::unique_ptr<sdl::EventWait> event_wait_;
   int windowed_w_ = 0, windowed_h_ = 0;
   bool bare_x11_ = false;  // an X server without a window manager
   int windowed_x_ = SDL_WINDOWPOS_CENTERED, windowed_y_ = SDL_WINDOWPOS_CENTERED;
@@ -64,8 +66,14 @@ class SdlBackend final : public pc::Backend {
   bool audio_started_ = false;
 
   int64_t wall_origin_ns_ = -1;  // wall clock at machine time 0
+  int64_t next_wake_ns_ = 0;     // a frame's start, or its display
   int64_t next_frame_ns_ = 0;
-  Frame frame_;
+  bool display_due_ = false;  // next_wake_ns_ is where the frame is shown
+  // The frame being drawn and the one drawn before, in turns.
+  FramePixels frames_[2];
+  int next_frame_ = 0;
+  bool drawn_before_ = false;
+  int drawn_origin_ = 0;        // the text line at the top of the last frame
   std::vector<uint8_t> shown_;  // what the last presented frame was made of
   std::vector<uint8_t> state_;  // the same, now
   bool needs_present_ = true;
