@@ -22,6 +22,7 @@ struct Row {
 };
 
 bool AtMost1(double v, WindowSize) { return v <= 1; }
+bool AtMost10(double v, WindowSize) { return v <= 10; }
 bool AtMost30(double v, WindowSize) { return v <= 30; }
 bool AtMost50(double v, WindowSize) { return v <= 50; }
 bool AtMost1_2(double v, WindowSize) { return v <= 1.2; }
@@ -36,7 +37,7 @@ bool ScrollCpu(double v, WindowSize s) {
 
 constexpr Row kRows[] = {
     {"first picture (ms)", &Figures::first_picture_ms, 1, 0, "<= 50", AtMost50},
-    {"CPU, title picture turning (%)", &Figures::title_cpu_percent, 1, 1, "", nullptr},
+    {"CPU, title picture turning (%)", &Figures::title_cpu_percent, 1, 1, "<= 10", AtMost10},
     {"CPU, still menu with music (%)", &Figures::rest_cpu_percent, 1, 2, "<= 1", AtMost1},
     {"window updates, still menu (/s)", &Figures::rest_updates_per_s, 1, 1, "", nullptr},
     {"VmHWM in the menu (MiB)", &Figures::menu_peak_mb, 1, 1, "<= 30", AtMost30},
