@@ -36,8 +36,8 @@ Xvfb::Xvfb(const std::string& screen) {
   }
   close(fds[0]);
   if (c != '\n' || number.empty()) {
-    const std::string why = server_->Running() ? "named no display" : "ended (" + server_->status() + ")";
-    throw SetupError("Xvfb " + why + "; is it installed?");
+    server_->Stop();
+    throw SetupError("Xvfb did not start (" + server_->status() + "); is it installed?");
   }
   display_ = ":" + number;
 }
