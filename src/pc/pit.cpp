@@ -12,6 +12,7 @@ struct PitState {
   int64_t ticks = 0;         // ticks delivered since base_ns
   bool expect_high = false;  // lobyte/hibyte access: next data write is the high byte
   uint8_t low = 0;
+  int64_t next_tick_ns = 0;  // asked for at every host call: kept, not worked out
 };
 PitState pit;
 
@@ -24,7 +25,10 @@ int64_t TickTimeNs(int64_t n) {
 
 }  // namespace
 
-void PitReset(int64_t now_ns) { pit = PitState{.base_ns = now_ns}; }
+void PitReset(int64_t now_ns) {
+  pit = PitState{.base_ns = now_ns};
+  pit.next_tick_ns = TickTimeNs(1);
+}
 
 void PitWrite(uint16_t port, uint8_t value, int64_t now_ns) {
   if (port == 0x43) {
@@ -42,9 +46,10 @@ void PitWrite(uint16_t port, uint8_t value, int64_t now_ns) {
   pit.divisor = divisor == 0 ? 65536 : divisor;
   pit.base_ns = now_ns;
   pit.ticks = 0;
+  pit.next_tick_ns = TickTimeNs(1);
 }
 
-int64_t PitNextTickNs() { return TickTimeNs(pit.ticks + 1); }
-void PitTickDelivered() { ++pit.ticks; }
+int64_t PitNextTickNs() { return pit.next_tick_ns; }
+void PitTickDelivered() { pit.next_tick_ns = TickTimeNs(++pit.ticks + 1); }
 
 }  // namespace pc::devices

@@ -33,6 +33,7 @@ TEST(Options, ArgumentListsGiveTheirOptionsOrAUsageError) {
       {{"-h"}, With([](Options& o) { o.help = true; }), ""},
       {{"--version"}, With([](Options& o) { o.version = true; }), ""},
       {{"--fullscreen", "--mute"}, With([](Options& o) { o.fullscreen = o.mute = true; }), ""},
+      {{"--gpu"}, With([](Options& o) { o.gpu = true; }), ""},
       {{"--scale", "2"}, With([](Options& o) { o.scale = 2; }), ""},
       {{"--scale=8"}, With([](Options& o) { o.scale = 8; }), ""},
       {{"--window", "800x600"}, With([](Options& o) { o.window_w = 800, o.window_h = 600; }), ""},
@@ -63,6 +64,7 @@ TEST(Options, ArgumentListsGiveTheirOptionsOrAUsageError) {
     EXPECT_EQ(o.version, c.want.version) << label;
     EXPECT_EQ(o.fullscreen, c.want.fullscreen) << label;
     EXPECT_EQ(o.mute, c.want.mute) << label;
+    EXPECT_EQ(o.gpu, c.want.gpu) << label;
     EXPECT_EQ(o.scale, c.want.scale) << label;
     EXPECT_EQ(o.window_w, c.want.window_w) << label;
     EXPECT_EQ(o.window_h, c.want.window_h) << label;

@@ -260,17 +260,28 @@ TEST_F(XvfbTest, WindowShowsTheScreenAndStopEndsThroughTheExitSteps) {
   ExpectWindowShowsFrame(ReadPng(dir_ / "final.png"), final_frame);
 }
 
+// Whether the process has an OpenGL library mapped.
+bool LoadsOpenGl(pid_t pid) {
+  const std::string maps = ReadText("/proc/" + std::to_string(pid) + "/maps");
+  for (const char* gl : {"libGL", "libEGL", "libGLX", "libgallium", "libLLVM"})
+    if (maps.find(gl) != std::string::npos) return true;
+  return false;
+}
+
 // The title picture in the 320x200 mode fills the same 4:3 rectangle as the
-// text screen, scaled the same way: by the renderer chosen for this display,
-// and by OpenGL, which a display with a GPU gets.
+// text screen, scaled the same way: on the processor, with no OpenGL library
+// loaded, and with --gpu by OpenGL, as on a display with a graphics card.
 TEST_F(XvfbTest, TitlePictureFillsTheWindowAsTheTextScreenDoes) {
-  for (const std::string renderer : {"", "SDL_RENDER_DRIVER=opengl"}) {
+  for (const bool gpu : {false, true}) {
     fs::remove(dir_ / "at-5000.txt");
-    const auto zulander = StartZulander("5", renderer);
+    const auto zulander =
+        StartZulanderWith("5", gpu ? std::vector<std::string>{"--gpu"} : std::vector<std::string>{}, "none");
     const bool shot = zulander->WaitForFile(dir_ / "at-5000.txt", 120s);
+    const bool gl = LoadsOpenGl(zulander->pid());
     kill(zulander->pid(), SIGTERM);
-    EXPECT_EQ(zulander->Wait(60s), 128 + SIGTERM) << renderer;
-    ASSERT_TRUE(shot) << "no capture at 5 s " << renderer;
+    EXPECT_EQ(zulander->Wait(60s), 128 + SIGTERM) << "gpu " << gpu;
+    ASSERT_TRUE(shot) << "no capture at 5 s, gpu " << gpu;
+    EXPECT_EQ(gl, gpu);
     const Image frame = ReadPng(dir_ / "at-5000-frame.png");
     ASSERT_EQ(frame.width, 320);
     ASSERT_EQ(frame.height, 200);

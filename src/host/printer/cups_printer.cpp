@@ -2,11 +2,10 @@
 // Any error of libcups or the scheduler is a failed write, told on stderr.
 #include "host/printer/cups_printer.h"
 
-#include <cups/cups.h>
-
 #include <cstdio>
 
 #include "charset/cp437.h"
+#include "host/printer/cups_library.h"
 
 namespace host {
 
@@ -25,29 +24,41 @@ std::string PrinterTextUtf8(std::span<const uint8_t> bytes) {
   return text;
 }
 
-std::string DefaultCupsDestination() {
-  cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+namespace {
+
+// The system's default CUPS destination, or "" when there is none.
+std::string DefaultCupsDestination(const cups::Library& lib) {
+  cups_dest_t* dest = lib.GetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
   if (dest == nullptr) return "";
   std::string name = dest->name;
-  cupsFreeDests(1, dest);
+  lib.FreeDests(1, dest);
   return name;
 }
+
+}  // namespace
 
 CupsPrinter::CupsPrinter(std::string destination) : destination_(std::move(destination)) {}
 
 CupsPrinter::~CupsPrinter() { CancelJob(); }
 
 bool CupsPrinter::Write(std::span<const uint8_t> bytes) {
+  lib_ = cups::Load();
+  if (!lib_) return false;
   if (job_ == 0) {
-    job_ = cupsCreateJob(CUPS_HTTP_DEFAULT, destination_.c_str(), kJobTitle, 0, nullptr);
+    if (destination_.empty()) destination_ = DefaultCupsDestination(*lib_);
+    if (destination_.empty()) {
+      std::fprintf(stderr, "printer: CUPS has no default destination\n");
+      return false;
+    }
+    job_ = lib_->CreateJob(CUPS_HTTP_DEFAULT, destination_.c_str(), kJobTitle, 0, nullptr);
     if (job_ == 0) return Fail("cannot create a job");
-    if (cupsStartDocument(CUPS_HTTP_DEFAULT, destination_.c_str(), job_, kJobTitle, CUPS_FORMAT_TEXT, 1) !=
+    if (lib_->StartDocument(CUPS_HTTP_DEFAULT, destination_.c_str(), job_, kJobTitle, CUPS_FORMAT_TEXT, 1) !=
         HTTP_STATUS_CONTINUE) {
       return Fail("cannot start the document");
     }
   }
   const std::string text = PrinterTextUtf8(bytes);
-  if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, text.data(), text.size()) != HTTP_STATUS_CONTINUE) {
+  if (lib_->WriteRequestData(CUPS_HTTP_DEFAULT, text.data(), text.size()) != HTTP_STATUS_CONTINUE) {
     return Fail("cannot send the text");
   }
   return true;
@@ -55,7 +66,7 @@ bool CupsPrinter::Write(std::span<const uint8_t> bytes) {
 
 bool CupsPrinter::EndJob() {
   if (job_ == 0) return true;
-  if (cupsFinishDocument(CUPS_HTTP_DEFAULT, destination_.c_str()) > IPP_STATUS_OK_EVENTS_COMPLETE) {
+  if (lib_->FinishDocument(CUPS_HTTP_DEFAULT, destination_.c_str()) > IPP_STATUS_OK_EVENTS_COMPLETE) {
     return Fail("cannot finish the job");
   }
   job_ = 0;
@@ -63,7 +74,7 @@ bool CupsPrinter::EndJob() {
 }
 
 bool CupsPrinter::Fail(const char* what) {
-  std::fprintf(stderr, "printer cups:%s: %s: %s\n", destination_.c_str(), what, cupsLastErrorString());
+  std::fprintf(stderr, "printer cups:%s: %s: %s\n", destination_.c_str(), what, lib_->LastErrorString());
   CancelJob();
   return false;
 }
@@ -71,7 +82,7 @@ bool CupsPrinter::Fail(const char* what) {
 // A print that failed or never ended leaves no half job in the queue.
 void CupsPrinter::CancelJob() {
   if (job_ == 0) return;
-  cupsCancelJob2(CUPS_HTTP_DEFAULT, destination_.c_str(), job_, 0);
+  lib_->CancelJob2(CUPS_HTTP_DEFAULT, destination_.c_str(), job_, 0);
   job_ = 0;
 }
 

@@ -12,11 +12,13 @@ namespace host {
 // control bytes stay as they are.
 std::string PrinterTextUtf8(std::span<const uint8_t> bytes);
 
-// The system's default CUPS destination, or "" when there is none.
-std::string DefaultCupsDestination();
+namespace cups {
+struct Library;
+}
 
 class CupsPrinter final : public pc::PrinterSink {
  public:
+  // An empty `destination`: the default one, looked up at the first print.
   explicit CupsPrinter(std::string destination);
   ~CupsPrinter() override;
   CupsPrinter(const CupsPrinter&) = delete;
@@ -32,6 +34,7 @@ class CupsPrinter final : public pc::PrinterSink {
   void CancelJob();
 
   std::string destination_;
+  const cups::Library* lib_ = nullptr;
   int job_ = 0;  // the job being sent, 0 between prints
 };
 

@@ -1,5 +1,5 @@
 // Choosing the printer: --printer, ZULANDER_PRINTER, the default CUPS
-// destination, or none.
+// destination (looked up at the first print), or none.
 #include "host/printer/printer.h"
 
 #include <cstdio>
@@ -32,16 +32,10 @@ std::unique_ptr<pc::PrinterSink> OpenPrinter(std::string dest, bool system_defau
   if (dest.empty()) {
     if (const char* setting = std::getenv("ZULANDER_PRINTER")) dest = setting;
   }
-  if (dest.empty() && system_default) {
-    const std::string queue = DefaultCupsDestination();
-    if (!queue.empty()) return std::make_unique<CupsPrinter>(queue);
-  }
+  if (dest.empty() && system_default) return std::make_unique<CupsPrinter>("");
   if (dest.empty()) return std::make_unique<NoPrinter>("none chosen (--printer DEST or ZULANDER_PRINTER)");
   if (!dest.starts_with(kCupsPrefix)) return std::make_unique<FilePrinter>(dest);
-  std::string queue = dest.substr(kCupsPrefix.size());
-  if (queue.empty()) queue = DefaultCupsDestination();
-  if (queue.empty()) return std::make_unique<NoPrinter>("CUPS has no default destination");
-  return std::make_unique<CupsPrinter>(queue);
+  return std::make_unique<CupsPrinter>(dest.substr(kCupsPrefix.size()));
 }
 
 }  // namespace host

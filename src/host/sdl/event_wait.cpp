@@ -36,20 +36,20 @@ EventWait::EventWait(SDL_Window* window) {
   fd_ = ConnectionNumber(info.info.x11.display);
 }
 
-void EventWait::Until(int64_t wall_ns) const {
+bool EventWait::Until(int64_t wall_ns) const {
   const int64_t left = wall_ns - WallNs();
-  if (left <= 0) return;
+  if (left <= 0) return false;
   if (fd_ >= 0) {
     XFlush(static_cast<Display*>(display_));
     pollfd p = {fd_, POLLIN, 0};
     const timespec timeout = ToTimespec(left);
-    ppoll(&p, 1, &timeout, nullptr);
-    return;
+    return ppoll(&p, 1, &timeout, nullptr) != 0;  // a signal too: look again
   }
-  if (left > 2 * kMsNs && SDL_WaitEventTimeout(nullptr, static_cast<int>(left / kMsNs) - 1)) return;
+  if (left > 2 * kMsNs && SDL_WaitEventTimeout(nullptr, static_cast<int>(left / kMsNs) - 1)) return true;
   // A signal ends the sleep early; the machine sees its stop request next.
   const timespec until = ToTimespec(wall_ns);
   clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
+  return true;
 }
 
 }  // namespace host::sdl

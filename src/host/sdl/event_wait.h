@@ -14,9 +14,9 @@ class EventWait {
   // elsewhere on SDL's own wait, in whole milliseconds and a sleep.
   explicit EventWait(SDL_Window* window);
 
-  // Returns when events may be waiting (take them with SDL_PollEvent) or
-  // CLOCK_MONOTONIC has reached `wall_ns`, or a signal came.
-  void Until(int64_t wall_ns) const;
+  // Returns when events may be waiting (true: take them with SDL_PollEvent)
+  // or CLOCK_MONOTONIC has reached `wall_ns`, or a signal came.
+  bool Until(int64_t wall_ns) const;
 
  private:
   void* display_ = nullptr;  // the X display, when on X

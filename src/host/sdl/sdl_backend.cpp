@@ -109,7 +109,7 @@ SdlBackend::SdlBackend(const sdl::WindowState& window, bool mute, bool gpu) {
     shot_times_ns_ = ParseTimes(std::getenv("ZUL_SHOT_TIMES"));
   }
   OpenWindow(window, gpu);
-  if (window_ && !mute) OpenAudio();
+  audio_to_open_ = window_ && !mute;
 }
 
 SdlBackend::~SdlBackend() {
@@ -241,11 +241,12 @@ void SdlBackend::StartFrame(int64_t t_ns) {
 int64_t SdlBackend::WaitForWall(int64_t t_ns) {
   mouse_.BeginFrame(window_, presenter_->Renderer());
   SDL_Event e;
+  bool look = true;
   for (;;) {
-    while (SDL_PollEvent(&e)) OnEvent(e);
+    while (look && SDL_PollEvent(&e)) OnEvent(e);
     const int64_t wall = sdl::WallNs() - wall_origin_ns_;
     if (t_ns - wall <= kAheadNs) return std::max(t_ns, wall);
-    event_wait_->Until(wall_origin_ns_ + t_ns);
+    look = event_wait_->Until(wall_origin_ns_ + t_ns);
   }
 }
 
@@ -372,6 +373,11 @@ void SdlBackend::PresentIfChanged(int64_t machine_ns, bool force) {
   }
   if (shot_due) wall_origin_ns_ += sdl::WallNs() - capture_start_ns;
   presenter_->Present();
+  // The sound device, which may take a while to open, after the first picture.
+  if (audio_to_open_) {
+    audio_to_open_ = false;
+    OpenAudio();
+  }
 }
 
 // Writes NAME.png (the window as drawn), NAME-frame.png (the adapter's frame)

@@ -62,6 +62,7 @@ class SdlBackend final : public pc::Backend {
   int windowed_w_ = 0, windowed_h_ = 0;
   bool bare_x11_ = false;  // an X server without a window manager
   int windowed_x_ = SDL_WINDOWPOS_CENTERED, windowed_y_ = SDL_WINDOWPOS_CENTERED;
+  bool audio_to_open_ = false;
   SDL_AudioDeviceID audio_ = 0;
   bool audio_started_ = false;
 

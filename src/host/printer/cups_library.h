@@ -1,0 +1,24 @@
+// libcups, loaded when the first print needs it: a start without printing
+// does not pay for loading it and the thirty libraries it brings along.
+#pragma once
+
+#include <cups/cups.h>
+
+namespace host::cups {
+
+struct Library {
+  decltype(&cupsGetNamedDest) GetNamedDest;
+  decltype(&cupsFreeDests) FreeDests;
+  decltype(&cupsCreateJob) CreateJob;
+  decltype(&cupsStartDocument) StartDocument;
+  decltype(&cupsWriteRequestData) WriteRequestData;
+  decltype(&cupsFinishDocument) FinishDocument;
+  decltype(&cupsCancelJob2) CancelJob2;
+  decltype(&cupsLastErrorString) LastErrorString;
+};
+
+// The library, loaded on the first call; null when it cannot be, with the
+// reason told on stderr once.
+const Library* Load();
+
+}  // namespace host::cups
