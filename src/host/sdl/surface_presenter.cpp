@@ -52,7 +52,9 @@ void SurfacePresenter::Draw(const FramePixels& frame, const FramePixels* previou
   if (s != surface_ || !(picture == picture_)) whole_ = true;
   surface_ = s;
   picture_ = picture;
-  if (whole_) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+  // The black around the picture, if there is any.
+  if (whole_ && (picture.w != s->w || picture.h != s->h))
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
   scaler_.Prepare(frame.width, frame.height, picture.w, picture.h);
   const uint32_t* before = previous ? previous->pixels.data() : nullptr;
   if (TakesOurWords(s)) {
