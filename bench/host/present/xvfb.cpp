@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include "bench_support.h"
@@ -12,16 +13,12 @@ namespace present_bench {
 Xvfb::Xvfb(const std::string& screen) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) throw SetupError("no pipe for Xvfb");
-  ChildOptions options;
-  options.env = EnvironmentWith({}, {});
-  options.pass_fd = fds[1];
-  const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  options.stderr_fd = quiet;
-  server_ = std::make_unique<Child>(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]),
-                                                             "-screen", "0", screen, "-nolisten", "tcp"},
-                                    options);
+  test::Child::Options options;
+  options.std_fds[1] = fds[1];  // the display number comes on standard output
+  server_ = std::make_unique<test::Child>(
+      std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"},
+      options);
   close(fds[1]);
-  if (quiet >= 0) close(quiet);
   // The server writes the display number and a newline once it accepts
   // connections.
   std::string number;
@@ -35,11 +32,15 @@ Xvfb::Xvfb(const std::string& screen) {
     }
   }
   close(fds[0]);
-  if (c != '\n' || number.empty()) {
-    server_->Stop();
-    throw SetupError("Xvfb did not start (" + server_->status() + "); is it installed?");
-  }
+  if (c != '\n' || number.empty()) throw SetupError("Xvfb did not start; is it installed?");
   display_ = ":" + number;
+}
+
+// SIGTERM, so that the server takes its lock file and socket away.
+Xvfb::~Xvfb() {
+  if (server_->Exited()) return;
+  kill(server_->pid(), SIGTERM);
+  server_->Wait(std::chrono::seconds(10));
 }
 
 }  // namespace present_bench

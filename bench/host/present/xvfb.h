@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "child.h"
+#include "support/child_process.h"
 
 namespace present_bench {
 
@@ -13,10 +13,11 @@ class Xvfb {
   // Starts the server with one screen of `screen` ("WxHxDEPTH") and waits
   // until it names its display; throws SetupError when it does not.
   explicit Xvfb(const std::string& screen);
+  ~Xvfb();
   const std::string& display() const { return display_; }  // ":N"
 
  private:
-  std::unique_ptr<Child> server_;
+  std::unique_ptr<test::Child> server_;
   std::string display_;
 };
 

@@ -2,6 +2,7 @@
 #include "zulander.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -14,30 +15,38 @@ namespace present_bench {
 Zulander::Zulander(const std::string& exe, const std::string& display, int width, int height,
                    const std::filesystem::path& dir)
     : stderr_path_(dir / "stderr.txt") {
-  ChildOptions options;
-  options.cwd = dir.string();
-  options.env = EnvironmentWith(
-      {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
-      {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", "XDG_CONFIG_HOME=" + (dir / "config").string(),
-       // A sanitizer build: the GL libraries keep blocks the leak check cannot trace.
-       "ASAN_OPTIONS=detect_leaks=0"});
+  test::Child::Options options;
+  options.cwd = dir;
+  options.env = {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "DISPLAY=" + display, "SDL_AUDIODRIVER=dummy",
+                 "XDG_CONFIG_HOME=" + (dir / "config").string(),
+                 // A sanitizer build: the GL libraries keep blocks the leak check cannot trace.
+                 "ASAN_OPTIONS=detect_leaks=0"};
   const int err = open(stderr_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (err < 0) throw SetupError("cannot write " + stderr_path_.string());
-  options.stdout_fd = options.stderr_fd = err;
+  options.std_fds[1] = options.std_fds[2] = err;
   started_ns_ = NowNs();
-  child_ = std::make_unique<Child>(
+  child_ = std::make_unique<test::Child>(
       std::vector<std::string>{exe, "--window", std::to_string(width) + "x" + std::to_string(height)},
       options);
   close(err);
 }
 
 void Zulander::CheckRunning() {
-  if (child_->Running()) return;
+  if (!child_->Exited()) return;
   std::string last, line;
   std::istringstream text(ErrorText());
   while (std::getline(text, line))
     if (!line.empty()) last = line;
-  throw SetupError("zulander ended early (" + child_->status() + ")" + (last.empty() ? "" : ": " + last));
+  throw SetupError("zulander ended early (exit code " +
+                   std::to_string(child_->Wait(std::chrono::seconds(0))) + ")" +
+                   (last.empty() ? "" : ": " + last));
+}
+
+// SIGTERM, so that it ends through its exit steps; SIGKILL after 10 s.
+void Zulander::Stop() {
+  if (child_->Exited()) return;
+  kill(child_->pid(), SIGTERM);
+  child_->Wait(std::chrono::seconds(10));
 }
 
 double Zulander::CpuSeconds() const {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "child.h"
+#include "support/child_process.h"
 
 namespace present_bench {
 
@@ -21,12 +21,12 @@ class Zulander {
   double CpuSeconds() const;      // user and system time so far
   double PeakMemoryMb() const;    // VmHWM
   std::string ErrorText() const;  // its standard error so far
-  void Stop() { child_->Stop(); }
+  void Stop();
 
  private:
   std::filesystem::path stderr_path_;
   int64_t started_ns_ = 0;
-  std::unique_ptr<Child> child_;
+  std::unique_ptr<test::Child> child_;
 };
 
 }  // namespace present_bench

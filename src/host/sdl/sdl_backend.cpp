@@ -5,6 +5,7 @@
 // run through the retrace, with what the program made of them, but only
 // when what it shows has changed.
 #include "host/sdl/sdl_backend.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -211,29 +212,19 @@ int64_t SdlBackend::Advance(int64_t t_ns) {
   // the frame's start and its display are stops. Between them the machine
   // runs ahead of the wall clock by at most one frame.
   if (t_ns < next_wake_ns_) return t_ns;
-  if (display_due_) {
-    display_due_ = false;
-    next_wake_ns_ = next_frame_ns_;
-    if (window_) PresentIfChanged(t_ns, false);
-    return t_ns;
+  if (!display_due_) {
+    // A frame begins; a machine held up may reach it after its display.
+    t_ns = window_ ? WaitForWall(t_ns) : std::max(t_ns, sdl::WallNs() - wall_origin_ns_);
+    const int64_t start = t_ns / pc::kFrameNs * pc::kFrameNs;
+    next_frame_ns_ = start + pc::kFrameNs;
+    next_wake_ns_ = start + kDisplayStartNs;
+    display_due_ = true;
+    if (t_ns < next_wake_ns_) return t_ns;
   }
-  const int64_t reached = window_ ? WaitForWall(t_ns) : std::max(t_ns, sdl::WallNs() - wall_origin_ns_);
-  StartFrame(reached);
-  return reached;
-}
-
-// The frame that `t_ns` falls in: its display is the next stop, or is due
-// now when the machine, held up, reached the frame after it began.
-void SdlBackend::StartFrame(int64_t t_ns) {
-  const int64_t start = t_ns / pc::kFrameNs * pc::kFrameNs;
-  next_frame_ns_ = start + pc::kFrameNs;
-  next_wake_ns_ = start + kDisplayStartNs;
-  display_due_ = true;
-  if (t_ns >= next_wake_ns_) {
-    display_due_ = false;
-    next_wake_ns_ = next_frame_ns_;
-    if (window_) PresentIfChanged(t_ns, false);
-  }
+  display_due_ = false;
+  next_wake_ns_ = next_frame_ns_;
+  if (window_) PresentIfChanged(t_ns, false);
+  return t_ns;
 }
 
 // Waits until the wall clock reaches machine time `t_ns`, handling the

@@ -44,7 +44,6 @@ class SdlBackend final : public pc::Backend {
  private:
   void OpenWindow(const sdl::WindowState& window, bool gpu);
   void OpenAudio();
-  void StartFrame(int64_t t_ns);
   int64_t WaitForWall(int64_t t_ns);
   void OnEvent(const SDL_Event& e);
   void OnKey(const SDL_KeyboardEvent& key);
