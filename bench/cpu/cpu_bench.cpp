@@ -11,8 +11,8 @@
 
 #include "host/sim/sim_backend.h"
 #include "pc/clock.h"
-#include "pc/cpu.h"
-#include "pc/dos_exec.h"
+#include "pc/child/cpu.h"
+#include "pc/child/dos_exec.h"
 
 namespace {
 

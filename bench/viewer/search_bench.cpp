@@ -35,7 +35,7 @@ void BM_SearchSectionForAbsentWord(benchmark::State& st) {
   host::sim::SimBackend backend(kHourNs);
   pc::Boot({}, backend);
   const std::vector<uint8_t> section = Section();
-  std::array<shell::DayEntry, shell::kDayEntries> days{};
+  std::array<content::DayEntry, content::kDayEntries> days{};
   days.back().Start = kSectionBytes;
   for (auto _ : st) {
     const uint8_t result = viewer::SearchArticle("the lazy cat", section.data(), kSectionBytes, days.data());

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace shell {
+namespace content {
 
 constexpr std::array<uint32_t, 256> kChecksumTable = [] {
   std::array<uint32_t, 256> table{};
@@ -27,4 +27,4 @@ constexpr uint32_t UpdateChecksum(uint32_t checksum, const uint8_t* bytes, size_
   return ~c;
 }
 
-}  // namespace shell
+}  // namespace content

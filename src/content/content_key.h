@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-namespace shell {
+namespace content {
 
 constexpr uint8_t kContentKey = 0xA7;
 
-}  // namespace shell
+}  // namespace content

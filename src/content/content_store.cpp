@@ -11,7 +11,7 @@
 #include "content/menu_state.h"
 #include "pc/runtime.h"
 
-namespace shell {
+namespace content {
 namespace {
 
 constexpr pc::dos::Handle kStandardError = 2;
@@ -20,8 +20,8 @@ constexpr uint16_t kChecksumPiece = 16384;
 // The region from ContentBase to the end of the file has the compiled
 // length; its checksum is the compiled one.
 bool RegionIntact() {
-  if (content.ContentBase < 0) return false;
-  SeekContent(content.ContentBase, pc::dos::Origin::Start);
+  if (store.ContentBase < 0) return false;
+  SeekContent(store.ContentBase, pc::dos::Origin::Start);
   uint8_t piece[kChecksumPiece];
   uint32_t checksum = 0;
   for (int32_t left = ContentLength; left > 0; left -= kChecksumPiece) {
@@ -38,10 +38,10 @@ void OpenContent() {
   // Read-only: a running executable cannot be opened for writing.
   const auto file = pc::dos::Open(pc::dos::ProgramPath(), pc::dos::Access::Read);
   if (!file) pc::Halt(0);
-  content.ContentFile = *file;
-  const auto size = pc::dos::Seek(content.ContentFile, 0, pc::dos::Origin::End);
+  store.ContentFile = *file;
+  const auto size = pc::dos::Seek(store.ContentFile, 0, pc::dos::Origin::End);
   if (!size) pc::Halt(0);
-  content.ContentBase = *size - ContentLength;
+  store.ContentBase = *size - ContentLength;
   // A damaged or cut file would show misaligned blocks: it is unreadable.
   if (!RegionIntact()) {
     constexpr std::string_view kDamaged = "zulander: the content of the program file is damaged\n";
@@ -56,16 +56,16 @@ uint16_t ItemCount(const MenuRecord& record) {
 }
 
 void SeekContent(int64_t position, pc::dos::Origin origin) {
-  if (!pc::dos::Seek(content.ContentFile, position, origin)) pc::Halt(0);
+  if (!pc::dos::Seek(store.ContentFile, position, origin)) pc::Halt(0);
 }
 
 void ReadContent(uint8_t* destination, uint16_t count) {
-  const auto read = pc::dos::Read(content.ContentFile, destination, count);
+  const auto read = pc::dos::Read(store.ContentFile, destination, count);
   if (!read || *read != count) pc::Halt(0);
 }
 
 void ReadBlock(int32_t offset, uint16_t count, uint8_t* destination) {
-  SeekContent(content.ContentBase + offset, pc::dos::Origin::Start);
+  SeekContent(store.ContentBase + offset, pc::dos::Origin::Start);
   ReadContent(destination, count);
   Unscramble(destination, count);
 }
@@ -78,4 +78,4 @@ void Unscramble(uint8_t* buffer, uint16_t count) {
   for (uint16_t i = 0; i < count; ++i) buffer[i] ^= kContentKey;
 }
 
-}  // namespace shell
+}  // namespace content

@@ -7,7 +7,7 @@
 #include "content/content_tables.h"
 #include "pc/dos.h"
 
-namespace shell {
+namespace content {
 
 constexpr uint16_t kReadLimit = 64000;
 constexpr int32_t kClosingPictureBytes = 64000 + 768;
@@ -16,7 +16,7 @@ struct ContentState {
   pc::dos::Handle ContentFile = 0;
   int64_t ContentBase = 0;  // a program file may be 2 GiB or more
 };
-inline ContentState content;
+inline ContentState store;
 
 void OpenContent();
 
@@ -33,4 +33,4 @@ void Unscramble(uint8_t* buffer, uint16_t count);
 void SeekContent(int64_t position, pc::dos::Origin origin);
 void ReadContent(uint8_t* destination, uint16_t count);
 
-}  // namespace shell
+}  // namespace content

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace shell {
+namespace content {
 
 #pragma pack(push, 1)
 struct MenuRecord {
@@ -41,4 +41,4 @@ extern DayEntry DayTable[kSectionCount][kDayEntries];
 extern const int32_t ContentLength;
 extern const uint32_t ContentChecksum;  // of the whole region
 
-}  // namespace shell
+}  // namespace content

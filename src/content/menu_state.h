@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace shell {
+namespace content {
 
 struct MenuState {
   uint16_t CurrentMenu = 0;  // index into MenuTable of the menu shown
@@ -17,4 +17,4 @@ struct MenuState {
 };
 inline MenuState menu;
 
-}  // namespace shell
+}  // namespace content

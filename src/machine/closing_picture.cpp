@@ -18,11 +18,11 @@ void ShowClosingPicture() {
   screen::SetGraphicsMode();
   screen::BlackPalette();
   // Found from the end of the file, whatever the content region says.
-  shell::SeekContent(-shell::kClosingPictureBytes, pc::dos::Origin::End);
-  shell::ReadContent(state.ScreenBuffer, kPictureBytes);
+  content::SeekContent(-content::kClosingPictureBytes, pc::dos::Origin::End);
+  content::ReadContent(state.ScreenBuffer, kPictureBytes);
   std::copy_n(state.ScreenBuffer, kPictureBytes, pc::GraphicsMemory());
   pc::VideoMemoryWritten(kPictureBytes);
-  shell::ReadContent(screen::state.CurrentPalette.data(), kPaletteBytes);
+  content::ReadContent(screen::state.CurrentPalette.data(), kPaletteBytes);
 
   screen::state.FadeStep = 2;
   do { screen::ShowPaletteAt(screen::state.FadeLevel); } while (screen::state.FadeStep != 0);

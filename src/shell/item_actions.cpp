@@ -22,10 +22,10 @@ namespace shell {
 namespace {
 
 // Reads item k's block into ScreenBuffer, never more than the read limit.
-void ReadItemBlock(const MenuRecord& record, uint16_t k) {
+void ReadItemBlock(const content::MenuRecord& record, uint16_t k) {
   const int32_t size = record.BlockSize[k];
-  const uint16_t count = uint16_t(std::clamp<int32_t>(size, 0, kReadLimit));
-  ReadBlock(record.BlockOffset[k], count, machine::state.ScreenBuffer);
+  const uint16_t count = uint16_t(std::clamp<int32_t>(size, 0, content::kReadLimit));
+  content::ReadBlock(record.BlockOffset[k], count, machine::state.ScreenBuffer);
 }
 
 // Runs the quiz or the ballot with the cursor on; afterwards the screen fades
@@ -48,16 +48,16 @@ void WidenPlainText(uint8_t* buffer, int32_t n) {
 }
 
 void DoItemAction() {
-  const MenuRecord& record = MenuTable[menu.CurrentMenu];
-  const uint16_t k = menu.CurrentItem;
+  const content::MenuRecord& record = content::MenuTable[content::menu.CurrentMenu];
+  const uint16_t k = content::menu.CurrentItem;
   const uint8_t kind = record.ItemKind[k - 1];
   const int32_t size = record.BlockSize[k];
   uint8_t* const buffer = machine::state.ScreenBuffer;
 
   switch (kind) {
     case kKindSubMenu:
-      menu.CurrentMenu = k;
-      menu.CurrentItem = menu.NextItem = 1;
+      content::menu.CurrentMenu = k;
+      content::menu.CurrentItem = content::menu.NextItem = 1;
       break;
     case kKindArticle:
       ReadItemBlock(record, k);
@@ -77,9 +77,9 @@ void DoItemAction() {
     case 6:
     case 7:
       ReadItemBlock(record, k);
-      viewer::ViewArticle(buffer, size, DayTable[kind - kKindFirstSection]);
+      viewer::ViewArticle(buffer, size, content::DayTable[kind - kKindFirstSection]);
       break;
-    case kKindBack: menu.MenuKey = 27; break;
+    case kKindBack: content::menu.MenuKey = 27; break;
     case kKindSearch: SearchAllSections(); break;
     case kKindArticleAndLogo:
       ReadItemBlock(record, k);

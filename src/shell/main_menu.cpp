@@ -20,7 +20,7 @@ namespace {
 using screen::TextScreen;
 
 // The 1-based screen row of item k.
-int ItemRow(const MenuRecord& record, uint16_t k) {
+int ItemRow(const content::MenuRecord& record, uint16_t k) {
   if (k <= record.LeftCount) return record.FirstItemRow + k - 1;
   return record.FirstItemRow + k - record.LeftCount - 1;
 }
@@ -33,7 +33,7 @@ int BarOffset(int x, int row, int count) {
   return TextScreen::CellOffset(x, row);
 }
 
-void PaintItemBar(const MenuRecord& record, uint16_t k) {
+void PaintItemBar(const content::MenuRecord& record, uint16_t k) {
   if (record.RightCount > 0) {
     if (k <= record.LeftCount) {
       PaintBarUpper(record.LeftX, ItemRow(record, k), record.LeftWidth, kBarAttribute);
@@ -48,38 +48,38 @@ void PaintItemBar(const MenuRecord& record, uint16_t k) {
 }
 
 // Takes the bar off item k by copying its screen row back from ScreenBuffer.
-void RestoreItemRow(const MenuRecord& record, uint16_t k) {
+void RestoreItemRow(const content::MenuRecord& record, uint16_t k) {
   const int row = ItemRow(record, k);
   if (row < 1 || row > TextScreen::kRows) return;
   const int offset = TextScreen::CellOffset(1, row);
   std::memcpy(screen::VideoMemory() + offset, machine::state.ScreenBuffer + offset, TextScreen::kRowBytes);
 }
 
-void DrawMenu(const MenuRecord& record) {
+void DrawMenu(const content::MenuRecord& record) {
   screen::MouseClear();
-  if (menu.FreshScreen == 1) {
+  if (content::menu.FreshScreen == 1) {
     screen::BlackPalette();
     screen::FillCells(screen::VideoMemory(), TextScreen::kCells, 0);
   }
   const int32_t block_size = record.BlockSize[0];  // the record is packed
   const uint16_t size = uint16_t(std::clamp<int32_t>(block_size, 0, TextScreen::kBytes));
-  ReadBlock(record.BlockOffset[0], size, machine::state.ScreenBuffer);
+  content::ReadBlock(record.BlockOffset[0], size, machine::state.ScreenBuffer);
   std::memcpy(screen::VideoMemory(), machine::state.ScreenBuffer, size);
-  if (menu.FreshScreen == 1) {
+  if (content::menu.FreshScreen == 1) {
     screen::state.CurrentPalette = screen::TextPalette;
     screen::state.FadeStep = 2;
-    menu.ShownLevel = 2;
+    content::menu.ShownLevel = 2;
   } else {
-    menu.FreshScreen = 1;
+    content::menu.FreshScreen = 1;
   }
 }
 
 void WaitForInput() {
   while (!screen::MenuInputWaiting()) {
     screen::ShowPointerIfMoved();
-    if (menu.ShownLevel < 64) {
-      menu.ShownLevel = screen::state.FadeLevel;
-      screen::ShowPaletteAt(menu.ShownLevel);
+    if (content::menu.ShownLevel < 64) {
+      content::menu.ShownLevel = screen::state.FadeLevel;
+      screen::ShowPaletteAt(content::menu.ShownLevel);
     }
   }
 }
@@ -87,22 +87,22 @@ void WaitForInput() {
 // A button let go again before it was seen leaves no input, not the last
 // key once more.
 void ReadInput() {
-  menu.MenuKey = 0;
-  menu.MenuScan = 0;
+  content::menu.MenuKey = 0;
+  content::menu.MenuScan = 0;
   if (pc::KeyWaiting()) {
-    menu.MenuKey = pc::UpperCase(pc::GetKey());
-    menu.MenuScan = menu.MenuKey == 0 ? pc::GetKey() : 0;
+    content::menu.MenuKey = pc::UpperCase(pc::GetKey());
+    content::menu.MenuScan = content::menu.MenuKey == 0 ? pc::GetKey() : 0;
     return;
   }
-  screen::TakeMenuClicks(MenuHitTest, menu.MenuKey, menu.MenuScan);
+  screen::TakeMenuClicks(MenuHitTest, content::menu.MenuKey, content::menu.MenuScan);
 }
 
 }  // namespace
 
-uint16_t ItemForKey(const MenuRecord& record, uint16_t n, uint8_t key, uint8_t scan) {
+uint16_t ItemForKey(const content::MenuRecord& record, uint16_t n, uint8_t key, uint8_t scan) {
   const int l = record.LeftCount;
   const int r = record.RightCount;
-  const int count = ItemCount(record);
+  const int count = content::ItemCount(record);
   if (count == 0) return n;
   if (key >= '1' && key <= '9') return key - '0' <= count ? uint16_t(key - '0') : n;
   if (key >= 'A' && key <= 'W') return key - 'A' + 10 <= count ? uint16_t(key - 'A' + 10) : n;
@@ -129,8 +129,8 @@ uint16_t ItemForKey(const MenuRecord& record, uint16_t n, uint8_t key, uint8_t s
   }
 }
 
-uint16_t ItemAtPress(const MenuRecord& record, uint16_t x, uint16_t y) {
-  if (ItemCount(record) == 0) return 0;
+uint16_t ItemAtPress(const content::MenuRecord& record, uint16_t x, uint16_t y) {
+  if (content::ItemCount(record) == 0) return 0;
   const int col = x / 8 + 1;
   const int row = y / 8 + 1;
   const int first = record.FirstItemRow;
@@ -163,43 +163,43 @@ void PaintBar(int x, int row, int count, uint8_t attribute) {
 }
 
 void MenuHitTest() {
-  menu.MenuKey = 0;
-  menu.MenuScan = 0;
+  content::menu.MenuKey = 0;
+  content::menu.MenuScan = 0;
   const uint16_t item =
-      ItemAtPress(MenuTable[menu.CurrentMenu], screen::mouse.LeftPressX, screen::mouse.LeftPressY);
+      ItemAtPress(content::MenuTable[content::menu.CurrentMenu], screen::mouse.LeftPressX, screen::mouse.LeftPressY);
   if (item != 0) {
-    menu.NextItem = item;
-    menu.MenuKey = 13;
+    content::menu.NextItem = item;
+    content::menu.MenuKey = 13;
   }
 }
 
 void RunMenus() {
   for (;;) {
-    const MenuRecord& record = MenuTable[menu.CurrentMenu];
+    const content::MenuRecord& record = content::MenuTable[content::menu.CurrentMenu];
     DrawMenu(record);
 
     do {
-      menu.NextItem = menu.CurrentItem;
-      PaintItemBar(record, menu.CurrentItem);
+      content::menu.NextItem = content::menu.CurrentItem;
+      PaintItemBar(record, content::menu.CurrentItem);
       WaitForInput();
       screen::MouseHide();
       ReadInput();
-      menu.NextItem = ItemForKey(record, menu.NextItem, menu.MenuKey, menu.MenuScan);
-      if (menu.NextItem != menu.CurrentItem) {
-        RestoreItemRow(record, menu.CurrentItem);
-        menu.CurrentItem = menu.NextItem;
+      content::menu.NextItem = ItemForKey(record, content::menu.NextItem, content::menu.MenuKey, content::menu.MenuScan);
+      if (content::menu.NextItem != content::menu.CurrentItem) {
+        RestoreItemRow(record, content::menu.CurrentItem);
+        content::menu.CurrentItem = content::menu.NextItem;
       }
-    } while (menu.MenuKey != 13 && menu.MenuKey != 27);
+    } while (content::menu.MenuKey != 13 && content::menu.MenuKey != 27);
 
-    const uint8_t kind = record.ItemKind[menu.CurrentItem - 1];
-    if (menu.MenuKey == 27 || (menu.MenuKey == 13 && kind != kKindSearch)) { screen::FadeOutAndWait(); }
-    if (menu.MenuKey == 13) DoItemAction();
+    const uint8_t kind = record.ItemKind[content::menu.CurrentItem - 1];
+    if (content::menu.MenuKey == 27 || (content::menu.MenuKey == 13 && kind != kKindSearch)) { screen::FadeOutAndWait(); }
+    if (content::menu.MenuKey == 13) DoItemAction();
 
-    if (menu.MenuKey == 27) {
-      if (menu.CurrentMenu == 0) return;
-      menu.MenuKey = 0;
-      menu.CurrentItem = menu.NextItem = menu.CurrentMenu;
-      menu.CurrentMenu = 0;
+    if (content::menu.MenuKey == 27) {
+      if (content::menu.CurrentMenu == 0) return;
+      content::menu.MenuKey = 0;
+      content::menu.CurrentItem = content::menu.NextItem = content::menu.CurrentMenu;
+      content::menu.CurrentMenu = 0;
     }
   }
 }

@@ -12,10 +12,10 @@ constexpr uint8_t kBarAttribute = 0x3F;
 
 // The item that a key (character, and scan code when the character is 0)
 // chooses on menu `record` when item n is chosen now.
-uint16_t ItemForKey(const MenuRecord& record, uint16_t n, uint8_t key, uint8_t scan);
+uint16_t ItemForKey(const content::MenuRecord& record, uint16_t n, uint8_t key, uint8_t scan);
 
 // The item under a left press at driver position (x, y), or 0 for none.
-uint16_t ItemAtPress(const MenuRecord& record, uint16_t x, uint16_t y);
+uint16_t ItemAtPress(const content::MenuRecord& record, uint16_t x, uint16_t y);
 
 // Highlight painting straight into VideoMemory; x and row are 1-based.
 void PaintBarUpper(int x, int row, int count, uint8_t attribute);

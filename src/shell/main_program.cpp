@@ -26,14 +26,14 @@ void Main() {
   viewer::PrinterInit();
   machine::SystemStartup();
   CheckProcessor();
-  OpenContent();
+  content::OpenContent();
   music::PlayTune(255);
   machine::TitleIntro();
   screen::LoadFont();
-  menu.CurrentMenu = 0;
-  menu.CurrentItem = 1;
-  menu.NextItem = 1;
-  menu.FreshScreen = 1;
+  content::menu.CurrentMenu = 0;
+  content::menu.CurrentItem = 1;
+  content::menu.NextItem = 1;
+  content::menu.FreshScreen = 1;
   RunMenus();
   machine::ShowClosingPicture();
 }

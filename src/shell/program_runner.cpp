@@ -3,7 +3,7 @@
 
 #include "machine/system.h"
 #include "pc/dos.h"
-#include "pc/dos_exec.h"
+#include "pc/child/dos_exec.h"
 #include "pc/video.h"
 #include "screen/screen.h"
 

@@ -18,24 +18,24 @@ constexpr int kBandRow = 11;  // the band's upper line, 0-based (row 12 of the s
 
 // Sections in calendar order: the tables are in the order of kinds 4..7,
 // whose days run from the last week back to the first.
-constexpr int kCalendarOrder[kSectionCount] = {3, 2, 1, 0};
+constexpr int kCalendarOrder[content::kSectionCount] = {3, 2, 1, 0};
 
 }  // namespace
 
 void SearchAllSections() {
   const std::string text = viewer::AskSearchText(kBandRow);
   if (text.empty()) {
-    menu.FreshScreen = 0;
+    content::menu.FreshScreen = 0;
     return;
   }
   uint8_t* const buffer = machine::state.ScreenBuffer;
-  for (int n = 0; n < kSectionCount; ++n) {
+  for (int n = 0; n < content::kSectionCount; ++n) {
     const int s = kCalendarOrder[n];
-    const uint16_t size = DayTable[s][kDayEntries - 1].Start;
-    ReadBlock(SectionOffset[s], size, buffer);
-    const uint8_t result = viewer::SearchArticle(text, buffer, size, DayTable[s]);
+    const uint16_t size = content::DayTable[s][content::kDayEntries - 1].Start;
+    content::ReadBlock(content::SectionOffset[s], size, buffer);
+    const uint8_t result = viewer::SearchArticle(text, buffer, size, content::DayTable[s]);
     const bool shown = result != viewer::kNoHit;
-    menu.FreshScreen = n == 0 ? shown : (menu.FreshScreen != 0 || shown);
+    content::menu.FreshScreen = n == 0 ? shown : (content::menu.FreshScreen != 0 || shown);
     if (result == viewer::kSearchAborted) return;
   }
 }

@@ -74,8 +74,8 @@ bool PrintArticle(const uint8_t* buffer, int32_t size) {
     if (staging == nullptr) return false;
     available = 0;
   }
-  const shell::MenuRecord& record = shell::MenuTable[shell::menu.CurrentMenu];
-  shell::SeekContent(shell::content.ContentBase + record.BlockOffset[shell::menu.CurrentItem],
+  const content::MenuRecord& record = content::MenuTable[content::menu.CurrentMenu];
+  content::SeekContent(content::store.ContentBase + record.BlockOffset[content::menu.CurrentItem],
                      pc::dos::Origin::Start);
 
   const uint8_t* line = buffer;
@@ -83,8 +83,8 @@ bool PrintArticle(const uint8_t* buffer, int32_t size) {
     if (available == 0) {
       // The article's next lines, at most 100, never past its end.
       const auto count = uint16_t(std::min<int32_t>(kStagingBytes, (lines - l) * kLineBytes));
-      shell::ReadContent(staging, count);
-      shell::Unscramble(staging, count);
+      content::ReadContent(staging, count);
+      content::Unscramble(staging, count);
       available = count / kLineBytes;
       line = staging;
     }

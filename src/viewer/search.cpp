@@ -54,9 +54,9 @@ bool MatchesAt(std::string_view text, const uint8_t* buffer, int32_t i, int32_t 
 
 // The label of the day whose text holds cell i: the last entry whose Start
 // is at or before the cell's byte offset.
-std::string_view DayLabel(const shell::DayEntry* days, int32_t i) {
+std::string_view DayLabel(const content::DayEntry* days, int32_t i) {
   int k = 0;
-  while (k + 1 < shell::kDayEntries && 2 * i >= days[k + 1].Start) ++k;
+  while (k + 1 < content::kDayEntries && 2 * i >= days[k + 1].Start) ++k;
   const uint8_t length = std::min<uint8_t>(days[k].Label[0], sizeof days[k].Label - 1);
   return {reinterpret_cast<const char*>(days[k].Label + 1), length};
 }
@@ -64,7 +64,7 @@ std::string_view DayLabel(const shell::DayEntry* days, int32_t i) {
 // The hit's screen: the article around cell i with the n matched cells
 // highlighted, the rule row and the day on the bottom row; built while the
 // palette is black.
-void ShowHit(const uint8_t* buffer, uint16_t size, int32_t i, size_t n, const shell::DayEntry* days) {
+void ShowHit(const uint8_t* buffer, uint16_t size, int32_t i, size_t n, const content::DayEntry* days) {
   // Bright white on the colour the text had.
   std::vector<uint8_t> marked(buffer + 2 * i, buffer + 2 * (i + int32_t(n)));
   for (size_t j = 1; j < marked.size(); j += 2) marked[j] = uint8_t(((marked[j] & 7) << 4) | 0x0F);
@@ -141,7 +141,7 @@ std::string AskSearchText(int row) {
 }
 
 uint8_t SearchArticle(std::string_view text, const uint8_t* buffer, uint16_t size,
-                      const shell::DayEntry* days) {
+                      const content::DayEntry* days) {
   screen::CursorOff();
   if (text.empty()) return kNoHit;
   std::string upper(text);

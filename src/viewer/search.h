@@ -29,7 +29,7 @@ std::string AskSearchText(int row);
 // line, each with the label of its day from `days` (8 entries), until N on
 // the last hit or Esc. The article is not changed.
 uint8_t SearchArticle(std::string_view text, const uint8_t* buffer, uint16_t size,
-                      const shell::DayEntry* days);
+                      const content::DayEntry* days);
 
 // S in the viewer: the prompt at the view's rows 11..13, the search, and the
 // view rebuilt.

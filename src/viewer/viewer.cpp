@@ -42,7 +42,7 @@ void FillRows(int row, int32_t first_line, int count) {
     if (HeldWhole()) {
       std::memcpy(dest, state.Buffer + offset, size_t(bytes));
     } else {
-      shell::ReadItemPiece(offset, uint16_t(bytes), state.Buffer);
+      content::ReadItemPiece(offset, uint16_t(bytes), state.Buffer);
       if (offset == 0) WriteStatusLine(state.Buffer);
       std::memcpy(dest, state.Buffer, size_t(bytes));
     }
@@ -226,7 +226,7 @@ bool MainPass() {
   return true;
 }
 
-void StartView(uint8_t* buffer, int32_t size, const shell::DayEntry* days) {
+void StartView(uint8_t* buffer, int32_t size, const content::DayEntry* days) {
   state = {};
   state.Buffer = buffer;
   state.Size = size;
@@ -240,7 +240,7 @@ void StartView(uint8_t* buffer, int32_t size, const shell::DayEntry* days) {
   screen::MouseClear();
 }
 
-void ViewArticle(uint8_t* buffer, int32_t size, const shell::DayEntry* days) {
+void ViewArticle(uint8_t* buffer, int32_t size, const content::DayEntry* days) {
   StartView(buffer, size, days);
   while (MainPass()) {}
 }

@@ -35,16 +35,16 @@ struct State {
   uint8_t* Buffer = nullptr;
   int32_t Size = 0;
   int32_t Lines = 0;
-  const shell::DayEntry* Days = nullptr;  // 8 entries, or none
+  const content::DayEntry* Days = nullptr;  // 8 entries, or none
 };
 inline State state;
 
 // Shows size bytes of article cells from buffer; days enables searching.
 // Returns with the palette faded out and the scroll origin at the top.
-void ViewArticle(uint8_t* buffer, int32_t size, const shell::DayEntry* days);
+void ViewArticle(uint8_t* buffer, int32_t size, const content::DayEntry* days);
 
 // The viewer's entry: status line, first drawing, fade-in, input cleared.
-void StartView(uint8_t* buffer, int32_t size, const shell::DayEntry* days);
+void StartView(uint8_t* buffer, int32_t size, const content::DayEntry* days);
 
 // Makes the window hold the view, sets the scroll origin, polls input once.
 void ShowView(uint8_t row_scan, int32_t view_cell);

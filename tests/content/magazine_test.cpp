@@ -51,21 +51,21 @@ TEST_F(MagazineTest, EveryMenuAndItemReadsBackThroughTheContentStore) {
   pc::Config config;
   config.program_path = exe.string();
   test::SimPc m(config);
-  shell::OpenContent();
-  ASSERT_EQ(shell::content.ContentBase, kExeBytes);
-  ASSERT_EQ(static_cast<size_t>(shell::ContentLength), region.size());
+  content::OpenContent();
+  ASSERT_EQ(content::store.ContentBase, kExeBytes);
+  ASSERT_EQ(static_cast<size_t>(content::ContentLength), region.size());
 
   std::vector<uint8_t> buffer(65536);
   std::set<int> kinds;
   std::vector<int> sizes;
   std::set<int> menus = {0};
   for (int k = 1; k <= 32; ++k)
-    if (shell::MenuTable[0].ItemKind[k - 1] == 0 &&
-        k <= shell::MenuTable[0].LeftCount + shell::MenuTable[0].RightCount)
+    if (content::MenuTable[0].ItemKind[k - 1] == 0 &&
+        k <= content::MenuTable[0].LeftCount + content::MenuTable[0].RightCount)
       menus.insert(k);
 
-  for (int menu = 0; menu < shell::kMenuCount; ++menu) {
-    const shell::MenuRecord& rec = shell::MenuTable[menu];
+  for (int menu = 0; menu < content::kMenuCount; ++menu) {
+    const content::MenuRecord& rec = content::MenuTable[menu];
     SCOPED_TRACE("menu " + std::to_string(menu));
     int n = rec.LeftCount + rec.RightCount;
     if (!menus.count(menu)) {
@@ -77,7 +77,7 @@ TEST_F(MagazineTest, EveryMenuAndItemReadsBackThroughTheContentStore) {
     int32_t screen_size = rec.BlockSize[0];
     ASSERT_GT(screen_size, 0);
     ASSERT_LE(screen_size, 4000);
-    shell::ReadBlock(rec.BlockOffset[0], static_cast<uint16_t>(screen_size), buffer.data());
+    content::ReadBlock(rec.BlockOffset[0], static_cast<uint16_t>(screen_size), buffer.data());
     for (int item = 1; item <= n; ++item) {
       bool right = item > rec.LeftCount;
       int row = rec.FirstItemRow + (right ? item - rec.LeftCount : item) - 1;
@@ -89,7 +89,7 @@ TEST_F(MagazineTest, EveryMenuAndItemReadsBackThroughTheContentStore) {
     }
     if (menu != 0) { EXPECT_EQ(rec.ItemKind[n - 1], 8) << "sub-menus end with a back item"; }
 
-    shell::menu.CurrentMenu = static_cast<uint8_t>(menu);
+    content::menu.CurrentMenu = static_cast<uint8_t>(menu);
     for (int item = 1; item <= n; ++item) {
       SCOPED_TRACE("item " + std::to_string(item));
       int kind = rec.ItemKind[item - 1];
@@ -103,7 +103,7 @@ TEST_F(MagazineTest, EveryMenuAndItemReadsBackThroughTheContentStore) {
       }
       sizes.push_back(size);
       auto count = static_cast<uint16_t>(std::min<int32_t>(size, 64000));
-      shell::ReadBlock(rec.BlockOffset[item], count, buffer.data());
+      content::ReadBlock(rec.BlockOffset[item], count, buffer.data());
       if (kind == 9) {
         EXPECT_EQ(buffer[0], 'M');
         EXPECT_EQ(buffer[1], 'Z');
@@ -120,10 +120,10 @@ TEST_F(MagazineTest, EveryMenuAndItemReadsBackThroughTheContentStore) {
       EXPECT_EQ(size % 160, 0);
       EXPECT_GE(size, 160 * 2);
       // Pieces through the open item agree with the block, past the read limit too.
-      shell::menu.CurrentItem = static_cast<uint8_t>(item);
+      content::menu.CurrentItem = static_cast<uint8_t>(item);
       std::vector<uint8_t> piece(16000);
       for (int32_t at = 0; at < size; at += 16000) {
-        shell::ReadItemPiece(at, 16000, piece.data());
+        content::ReadItemPiece(at, 16000, piece.data());
         int32_t in_block = std::min<int32_t>(16000, size - at);
         if (at + in_block <= 64000) {
           EXPECT_TRUE(std::equal(piece.begin(), piece.begin() + in_block, buffer.begin() + at));
@@ -133,8 +133,8 @@ TEST_F(MagazineTest, EveryMenuAndItemReadsBackThroughTheContentStore) {
       }
       if (kind >= 4 && kind <= 7) {
         int s = kind - 4;
-        EXPECT_EQ(shell::SectionOffset[s], +rec.BlockOffset[item]);
-        const auto& days = shell::DayTable[s];
+        EXPECT_EQ(content::SectionOffset[s], +rec.BlockOffset[item]);
+        const auto& days = content::DayTable[s];
         EXPECT_EQ(+days[0].Start, 0);
         EXPECT_EQ(+days[7].Start, size);
         EXPECT_EQ(+days[7].Label[0], 0);
@@ -151,8 +151,8 @@ TEST_F(MagazineTest, EveryMenuAndItemReadsBackThroughTheContentStore) {
   for (int kind = 0; kind <= 13; ++kind) EXPECT_TRUE(kinds.count(kind)) << "no item of kind " << kind;
   EXPECT_EQ(std::count(sizes.begin(), sizes.end(), 65120), 1);
   EXPECT_GE(std::count(sizes.begin(), sizes.end(), 64000), 1);
-  EXPECT_EQ(+shell::MenuTable[0].LeftCount, 7);
-  EXPECT_EQ(+shell::MenuTable[0].RightCount, 7);
+  EXPECT_EQ(+content::MenuTable[0].LeftCount, 7);
+  EXPECT_EQ(+content::MenuTable[0].RightCount, 7);
 
   // The closing picture and palette close the region, stored plain.
   auto tail = region.end() - (64000 + 768);
@@ -186,7 +186,7 @@ TEST_F(MagazineTest, ADamagedOrCutRegionEndsTheProgramWithOneLine) {
     config.program_path = exe.string();
     test::SimPc m(config);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(pc::RunProgram(shell::OpenContent), 0);
+    EXPECT_EQ(pc::RunProgram(content::OpenContent), 0);
     const std::string error = testing::internal::GetCapturedStderr();
     EXPECT_EQ(error, c.damaged ? "zulander: the content of the program file is damaged\n" : "");
   }
@@ -204,14 +204,14 @@ TEST_F(MagazineTest, AProgramFileBeyondFourGibibytesReadsItsRegion) {
   pc::Config config;
   config.program_path = exe.string();
   test::SimPc m(config);
-  shell::OpenContent();
-  EXPECT_EQ(shell::content.ContentBase, kBase);
-  const shell::MenuRecord& top = shell::MenuTable[0];
+  content::OpenContent();
+  EXPECT_EQ(content::store.ContentBase, kBase);
+  const content::MenuRecord& top = content::MenuTable[0];
   std::vector<uint8_t> screen(4000);
-  shell::ReadBlock(top.BlockOffset[0], static_cast<uint16_t>(top.BlockSize[0]), screen.data());
+  content::ReadBlock(top.BlockOffset[0], static_cast<uint16_t>(top.BlockSize[0]), screen.data());
   std::vector<uint8_t> expect(region.begin() + top.BlockOffset[0],
                               region.begin() + top.BlockOffset[0] + top.BlockSize[0]);
-  shell::Unscramble(expect.data(), static_cast<uint16_t>(expect.size()));
+  content::Unscramble(expect.data(), static_cast<uint16_t>(expect.size()));
   EXPECT_TRUE(std::equal(expect.begin(), expect.end(), screen.begin()));
 }
 

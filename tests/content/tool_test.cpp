@@ -238,7 +238,7 @@ TEST_F(ContentSetTest, ValidSetIsLaidOutAndScrambled) {
   std::vector<uint8_t> closing(content::kClosingBytes, 9);
   auto region = content::MakeRegion(set, closing);
   ASSERT_EQ(region.size(), set.blocks.size() + closing.size());
-  EXPECT_EQ(region[0], set.blocks[0] ^ shell::kContentKey);
+  EXPECT_EQ(region[0], set.blocks[0] ^ content::kContentKey);
   EXPECT_EQ(region.back(), 9);
 }
 

@@ -35,7 +35,7 @@ TEST(MagazineWalk, EveryMenuAndArticleOpensInTheProgram) {
   script << "until \"" << top << "\" 20s\n";
   int opened = 0;
   auto walk = [&](int m, const std::string& back_marker) {
-    const auto& r = shell::MenuTable[m];
+    const auto& r = content::MenuTable[m];
     const std::string here = menu_marker(m);
     for (int k = 1; k <= r.LeftCount + r.RightCount; ++k) {
       int kind = r.ItemKind[k - 1];
@@ -58,7 +58,7 @@ TEST(MagazineWalk, EveryMenuAndArticleOpensInTheProgram) {
       script << "key " << Key(n) << "\nkey Enter\nuntil \"" << back_marker << "\" 10s\n";
     }
   };
-  const auto& root = shell::MenuTable[0];
+  const auto& root = content::MenuTable[0];
   for (int k = 1; k <= root.LeftCount + root.RightCount; ++k) {
     if (root.ItemKind[k - 1] != 0) continue;
     script << "# sub-menu " << k << "\nkey " << Key(k) << "\nkey Enter\nuntil \"" << menu_marker(k)

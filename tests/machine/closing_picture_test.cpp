@@ -72,7 +72,7 @@ class ClosingPicture : public ::testing::Test {
       machine::SystemStartup();
       test::HookTicks([] { self_->OnTick(); });
       // The file as the content store keeps it open; its region is not read.
-      shell::content.ContentFile = *pc::dos::Open(pc::dos::ProgramPath(), pc::dos::Access::Read);
+      content::store.ContentFile = *pc::dos::Open(pc::dos::ProgramPath(), pc::dos::Access::Read);
       machine::ShowClosingPicture();
     });
   }

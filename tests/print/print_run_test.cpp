@@ -28,9 +28,9 @@ constexpr int kSubMenu = 3;
 // 79 characters, control characters as spaces, then CR LF.
 std::string Printed(int k, bool status_line_first) {
   const std::string region = test::Contents(kRegion);
-  const shell::MenuRecord& record = shell::MenuTable[kSubMenu];
+  const content::MenuRecord& record = content::MenuTable[kSubMenu];
   std::string cells = region.substr(size_t(record.BlockOffset[k]), size_t(record.BlockSize[k]));
-  for (char& c : cells) c = char(c ^ shell::kContentKey);
+  for (char& c : cells) c = char(c ^ content::kContentKey);
   if (status_line_first) {
     for (size_t i = 0; i < viewer::kStatusPlain.size(); ++i) cells[2 * i] = viewer::kStatusPlain[i];
   }

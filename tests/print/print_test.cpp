@@ -115,7 +115,7 @@ TEST_F(Print, PrintArticleOverFixtures) {
     UseBlocks({c.article}, {1});
     const auto size = int32_t(c.article.size());
     uint8_t* const buffer = machine::state.ScreenBuffer;
-    shell::ReadBlock(0, uint16_t(std::min(size, 64000)), buffer);
+    content::ReadBlock(0, uint16_t(std::min(size, 64000)), buffer);
     const std::vector<uint8_t> before(buffer, buffer + 65536);
 
     EXPECT_EQ(viewer::PrintArticle(buffer, size), c.ok) << c.what;

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "pc/dos_exec.h"
+#include "pc/child/dos_exec.h"
 #include "pc/video.h"
 #include "support/scratch_dir.h"
 #include "support/sim_pc.h"

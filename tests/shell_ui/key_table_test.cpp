@@ -11,8 +11,8 @@
 namespace shell {
 namespace {
 
-MenuRecord Menu(uint8_t left, uint8_t right, uint8_t right_x, uint8_t right_width) {
-  MenuRecord record{};
+content::MenuRecord Menu(uint8_t left, uint8_t right, uint8_t right_x, uint8_t right_width) {
+  content::MenuRecord record{};
   record.LeftCount = left;
   record.RightCount = right;
   record.FirstItemRow = 13;
@@ -23,17 +23,17 @@ MenuRecord Menu(uint8_t left, uint8_t right, uint8_t right_x, uint8_t right_widt
   return record;
 }
 
-const MenuRecord kTop = Menu(7, 7, 49, 28);        // two columns of 7
-const MenuRecord kSingle = Menu(8, 0, 42, 36);     // one column of 8
-const MenuRecord kUneven = Menu(5, 2, 49, 28);     // 5 left, 2 right
-const MenuRecord kFull = Menu(16, 16, 49, 28);     // as many as the tables hold
-const MenuRecord kTooMany = Menu(12, 21, 49, 28);  // one more: refused
+const content::MenuRecord kTop = Menu(7, 7, 49, 28);        // two columns of 7
+const content::MenuRecord kSingle = Menu(8, 0, 42, 36);     // one column of 8
+const content::MenuRecord kUneven = Menu(5, 2, 49, 28);     // 5 left, 2 right
+const content::MenuRecord kFull = Menu(16, 16, 49, 28);     // as many as the tables hold
+const content::MenuRecord kTooMany = Menu(12, 21, 49, 28);  // one more: refused
 
 constexpr uint8_t kClick = 0xFF;  // marks a left click at (x, y) in driver units
 
 struct Case {
   const char* name;
-  const MenuRecord* menu;
+  const content::MenuRecord* menu;
   uint16_t from;
   uint8_t key;    // character, 0 for an extended key, kClick for a click
   uint16_t scan;  // scan code, or the click's x

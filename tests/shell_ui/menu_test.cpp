@@ -17,22 +17,22 @@
 
 namespace {
 
-using shell::menu;
+using content::menu;
 
 class Menus : public test::ShellTest {
  protected:
   // The 4,000 bytes of menu m's screen as the file holds them.
   std::vector<uint8_t> MenuScreen(int m) {
     std::vector<uint8_t> bytes(4000, 0);
-    const shell::MenuRecord& record = shell::MenuTable[m];
-    shell::ReadBlock(record.BlockOffset[0], uint16_t(record.BlockSize[0]), bytes.data());
+    const content::MenuRecord& record = content::MenuTable[m];
+    content::ReadBlock(record.BlockOffset[0], uint16_t(record.BlockSize[0]), bytes.data());
     return bytes;
   }
   const uint8_t* Row(int row) { return screen::VideoMemory() + (row - 1) * 160; }
 };
 
 TEST_F(Menus, MovingTheBarRestoresTheRowsFromTheMenuScreen) {
-  const shell::MenuRecord& top = shell::MenuTable[0];
+  const content::MenuRecord& top = content::MenuTable[0];
   const std::vector<uint8_t> screen_bytes = MenuScreen(0);
   const uint8_t* item1 = screen_bytes.data() + (top.FirstItemRow - 1) * 160;
   // The fixture only shows the fault if the bar covers lower-case letters.
@@ -61,8 +61,8 @@ std::string KeyFor(int k) {
   return k <= 9 ? std::string(1, char('0' + k)) : std::string(1, char('A' + k - 10));
 }
 
-uint8_t Kind(int m, int k) { return shell::MenuTable[m].ItemKind[k - 1]; }
-int ItemCount(int m) { return shell::MenuTable[m].LeftCount + shell::MenuTable[m].RightCount; }
+uint8_t Kind(int m, int k) { return content::MenuTable[m].ItemKind[k - 1]; }
+int ItemCount(int m) { return content::MenuTable[m].LeftCount + content::MenuTable[m].RightCount; }
 
 TEST_F(Menus, LeavingASubMenuReturnsToTheTopMenuOnTheItemThatOpenedIt) {
   // The cases are found in the content's own table: sub-menus of the top
@@ -73,7 +73,7 @@ TEST_F(Menus, LeavingASubMenuReturnsToTheTopMenuOnTheItemThatOpenedIt) {
     int item;          // the bar's item on the top menu at the end
   };
   std::vector<Case> cases;
-  const shell::MenuRecord& top = shell::MenuTable[0];
+  const content::MenuRecord& top = content::MenuTable[0];
   bool left_done = false, right_done = false, article_done = false, back_done = false;
   for (int k = 1; k <= ItemCount(0); ++k) {
     const std::string key = KeyFor(k);
@@ -138,8 +138,8 @@ TEST_F(Menus, ABlockPastTheEndOfTheFileEndsTheProgramAtTheFirstRead) {
   };
   for (const auto& c : cases) {
     UseBlocks({article}, {c.kind});
-    shell::MenuTable[kSpareMenu].BlockOffset[1] += c.offset_change;
-    shell::MenuTable[kSpareMenu].BlockSize[1] += c.size_change;
+    content::MenuTable[kSpareMenu].BlockOffset[1] += c.offset_change;
+    content::MenuTable[kSpareMenu].BlockSize[1] += c.size_change;
     menu.MenuKey = 13;
     viewer::state = {};
     const int code = pc::RunProgram(shell::DoItemAction);
@@ -166,7 +166,7 @@ TEST_F(Menus, EveryKindDoesItsAction) {
     const char* script;
     int32_t viewer_size;  // what the viewer got last, 0 for no viewer
     const uint8_t* viewer_buffer;
-    const shell::DayEntry* days;
+    const content::DayEntry* days;
     uint16_t menu_after, item_after;
     uint8_t key_after;
   } cases[] = {
@@ -175,7 +175,7 @@ TEST_F(Menus, EveryKindDoesItsAction) {
       {3, "wait 2s\nkey Esc\n", 65120, machine::state.ScreenBuffer, nullptr, 32, 3, 13},
       {4, "wait 2s\nkey Esc\n", 2000, machine::state.ScreenBuffer, nullptr, 32, 4, 13},
       {5, "wait 2s\nkey Esc\n", 64000, machine::state.ScreenBuffer, nullptr, 32, 5, 13},
-      {6, "wait 2s\nkey Esc\n", 6400, machine::state.ScreenBuffer, shell::DayTable[2], 32, 6, 13},
+      {6, "wait 2s\nkey Esc\n", 6400, machine::state.ScreenBuffer, content::DayTable[2], 32, 6, 13},
       {7, "", 0, nullptr, nullptr, 32, 7, 27},  // back
       {8, "", 0, nullptr, nullptr, 32, 8, 13},  // nothing
       {9, "wait 2s\nkey Esc\nwait 2s\nkey Esc\n", shell::kLogoPageBytes, shell::LogoPage, nullptr, 32, 9, 13},

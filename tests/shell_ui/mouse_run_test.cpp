@@ -40,7 +40,7 @@ std::string Bar(int full_cells) {
 }
 
 // A left click on the middle of item k's highlight area.
-std::string ClickItem(const shell::MenuRecord& r, int k) {
+std::string ClickItem(const content::MenuRecord& r, int k) {
   const bool left = k <= r.LeftCount;
   const int column = left ? r.LeftX + r.LeftWidth / 2 : r.RightX + r.RightWidth / 2;
   const int row = r.FirstItemRow + (left ? k : k - r.LeftCount) - 1;
@@ -57,12 +57,12 @@ std::string Drag(int steps, int mickeys) {
 TEST(SimRun, TheWholeMagazineByMouseAlone) {
   const auto region = test::ReadRegion();
   ASSERT_FALSE(region.empty());
-  const shell::MenuRecord& top = shell::MenuTable[0];
+  const content::MenuRecord& top = content::MenuTable[0];
   int sub = 0, article = 0, music = 0;
   for (int k = 1; k <= top.LeftCount + top.RightCount; ++k) {
     if (top.ItemKind[k - 1] == shell::kKindMusic) music = k;
     if (top.ItemKind[k - 1] != shell::kKindSubMenu) continue;
-    const shell::MenuRecord& r = shell::MenuTable[k];
+    const content::MenuRecord& r = content::MenuTable[k];
     for (int i = 1; i <= r.LeftCount + r.RightCount; ++i) {
       if (r.ItemKind[i - 1] == shell::kKindArticle && r.BlockSize[i] == kLongestArticleBytes) {
         sub = k;
@@ -72,7 +72,7 @@ TEST(SimRun, TheWholeMagazineByMouseAlone) {
   }
   ASSERT_NE(sub, 0) << "no sub-menu holds the 407-line article";
   ASSERT_NE(music, 0);
-  const shell::MenuRecord& r = shell::MenuTable[sub];
+  const content::MenuRecord& r = content::MenuTable[sub];
   const std::string top_text = test::MenuMarker(region, 0);
   const std::string sub_text = test::MenuMarker(region, sub);
   const std::string end_text =
@@ -114,7 +114,7 @@ TEST(SimRun, WithoutAMouseDriverClicksDoNothing) {
   // A right click would leave the top menu; without a driver only Esc does.
   std::ofstream(dir / "no-mouse.zsim")
       << "wait 3s\nkey Space\nuntil \"" << top_text << "\" 20s\n"
-      << ClickItem(shell::MenuTable[0], 2) << "mouse click right\nwait 2s\n"
+      << ClickItem(content::MenuTable[0], 2) << "mouse click right\nwait 2s\n"
       << "expect \"" << top_text << "\"\nkey Esc\nwait 3s\nkey Enter\nwait 2s\n";
   const test::SimToolRun run = test::RunSimTool(
       "--no-mouse --max-time 60 --exe " + test::kRegion + " --script " + (dir / "no-mouse.zsim").string(),

@@ -223,7 +223,7 @@ TEST_F(MusicMenu, TuneChosenWhileOffStandsStillUntilTheMusicIsOn) {
 // until the music is turned on again, three seconds later.
 TEST(SimRun, TheChipIsQuietWhileTheMusicIsOff) {
   const auto region = test::ReadRegion();
-  const shell::MenuRecord& top = shell::MenuTable[0];
+  const content::MenuRecord& top = content::MenuTable[0];
   int music_item = 0;
   for (int k = 1; k <= top.LeftCount + top.RightCount; ++k) {
     if (top.ItemKind[k - 1] == shell::kKindMusic) music_item = k;

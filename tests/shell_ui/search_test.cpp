@@ -48,9 +48,9 @@ std::vector<uint8_t> FixtureArticle() {
   return a;
 }
 
-std::array<shell::DayEntry, shell::kDayEntries> FixtureDays() {
-  std::array<shell::DayEntry, shell::kDayEntries> days{};
-  for (int k = 0; k < shell::kDayEntries; ++k) {
+std::array<content::DayEntry, content::kDayEntries> FixtureDays() {
+  std::array<content::DayEntry, content::kDayEntries> days{};
+  for (int k = 0; k < content::kDayEntries; ++k) {
     const std::string label = k < 7 ? kLabels[k] : "";
     days[size_t(k)].Label[0] = uint8_t(label.size());
     std::memcpy(days[size_t(k)].Label + 1, label.data(), label.size());
@@ -175,7 +175,7 @@ TEST_F(Search, SearchArticleStaysWithinTheDayTableAndTheScreen) {
   // closing entry's empty label, not one read from beyond the table.
   const std::vector<uint8_t> article = FixtureArticle();
   auto days = FixtureDays();
-  days[shell::kDayEntries - 1].Start = 35 * 160;
+  days[content::kDayEntries - 1].Start = 35 * 160;
   pc_.Script(Keys("Esc"));
   viewer::SearchArticle("owl", article.data(), uint16_t(article.size()), days.data());
   EXPECT_EQ(FirstDifference(host::VisibleCells(), HitScreen(article, 38 * 80 + 30, 3, "")), "");
@@ -234,7 +234,7 @@ TEST_F(Search, SInTheViewerSearchesOnlyWhatTheBufferHolds) {
   // A long article (more than 64,000 bytes) with a day table: the buffer
   // holds only its first 64,000 bytes, the rest is streamed from the file.
   auto days = FixtureDays();
-  days[shell::kDayEntries - 1].Start = 407 * 160;
+  days[content::kDayEntries - 1].Start = 407 * 160;
   StartArticle(407, days.data());
   std::memcpy(machine::state.ScreenBuffer + 64000, "Z\7Z\7T\7O\7P\7", 10);
   pc_.Script("key s\nwait 300ms\ntype \"zztop\"\nkey Enter\nwait 300ms\nkey Esc\n");
@@ -247,7 +247,7 @@ TEST_F(Search, SInTheViewerSearchesOnlyWhatTheBufferHolds) {
 TEST_F(Search, SInTheViewerSearchesAndRebuildsTheView) {
   constexpr int kViewerLines = 200;
   auto days = FixtureDays();
-  days[shell::kDayEntries - 1].Start = uint16_t(kViewerLines * 160);
+  days[content::kDayEntries - 1].Start = uint16_t(kViewerLines * 160);
   const struct {
     const char* what;
     bool days;

@@ -61,9 +61,9 @@ class ShellTest : public ::testing::Test {
  protected:
   explicit ShellTest(pc::Config config = WithContent()) : pc_(config, 600 * kSecond) {
     machine::SystemStartup();
-    shell::OpenContent();
+    content::OpenContent();
     screen::LoadFont();
-    saved_ = shell::MenuTable[kSpareMenu];
+    saved_ = content::MenuTable[kSpareMenu];
   }
   ~ShellTest() override {
     // The exit steps undo the set-up (the music timer among them), so that
@@ -74,7 +74,7 @@ class ShellTest : public ::testing::Test {
         step();
       }
     } catch (...) {}
-    shell::MenuTable[kSpareMenu] = saved_;
+    content::MenuTable[kSpareMenu] = saved_;
     if (!scratch_.empty()) std::filesystem::remove(scratch_);
   }
 
@@ -86,7 +86,7 @@ class ShellTest : public ::testing::Test {
                ("zul-shell-" + std::to_string(::getpid()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::ofstream out(scratch_, std::ios::binary);
-    shell::MenuRecord& record = shell::MenuTable[kSpareMenu];
+    content::MenuRecord& record = content::MenuTable[kSpareMenu];
     record = {};
     record.LeftCount = uint8_t(blocks.size());
     record.FirstItemRow = 13;
@@ -96,7 +96,7 @@ class ShellTest : public ::testing::Test {
     for (size_t k = 0; k < blocks.size(); ++k) {
       std::vector<uint8_t> scrambled = blocks[k];
       for (size_t i = 0; i < scrambled.size(); i += 16000) {
-        shell::Unscramble(scrambled.data() + i, uint16_t(std::min<size_t>(16000, scrambled.size() - i)));
+        content::Unscramble(scrambled.data() + i, uint16_t(std::min<size_t>(16000, scrambled.size() - i)));
       }
       out.write(reinterpret_cast<const char*>(scrambled.data()), std::streamsize(scrambled.size()));
       record.BlockOffset[k + 1] = offset;
@@ -107,23 +107,23 @@ class ShellTest : public ::testing::Test {
     out.close();
     const auto handle = pc::dos::Open(scratch_.string(), pc::dos::Access::Read);
     ASSERT_TRUE(handle);
-    shell::content.ContentFile = *handle;
-    shell::content.ContentBase = 0;
-    shell::menu.CurrentMenu = kSpareMenu;
-    shell::menu.CurrentItem = shell::menu.NextItem = 1;
+    content::store.ContentFile = *handle;
+    content::store.ContentBase = 0;
+    content::menu.CurrentMenu = kSpareMenu;
+    content::menu.CurrentItem = content::menu.NextItem = 1;
   }
 
   // Reads item 1 as the item actions do and opens the viewer on it.
-  void StartArticle(int lines, const shell::DayEntry* days = nullptr) {
+  void StartArticle(int lines, const content::DayEntry* days = nullptr) {
     UseBlocks({Article(lines)}, {1});
     const int32_t size = lines * 160;
-    shell::ReadBlock(0, uint16_t(std::min(size, 64000)), machine::state.ScreenBuffer);
+    content::ReadBlock(0, uint16_t(std::min(size, 64000)), machine::state.ScreenBuffer);
     viewer::StartView(machine::state.ScreenBuffer, size, days);
   }
 
   static constexpr int kSpareMenu = 32;
   SimPc pc_;
-  shell::MenuRecord saved_{};
+  content::MenuRecord saved_{};
   std::filesystem::path scratch_;
 };
 

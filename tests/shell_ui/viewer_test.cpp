@@ -61,7 +61,7 @@ TEST_F(Viewer, ShortArticlesShowTheStatusLineAndDoNotScroll) {
   } cases[] = {{24, true}, {25, false}, {3, false}};
   for (const auto& c : cases) {
     const std::string where = std::to_string(c.lines) + " lines";
-    StartArticle(c.lines, c.days ? shell::DayTable[0] : nullptr);
+    StartArticle(c.lines, c.days ? content::DayTable[0] : nullptr);
     for (int row = 0; row < viewer::kScreenLines; ++row) ExpectRowHoldsLine(row, row, c.lines, c.days, where);
     EXPECT_EQ(screen::state.FadeLevel, 64) << where;
     for (auto flag : kHeldFlags) {

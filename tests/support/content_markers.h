@@ -24,7 +24,7 @@ inline std::vector<uint8_t> ReadRegion() {
 // A content block, unscrambled.
 inline std::vector<uint8_t> Block(const std::vector<uint8_t>& region, int32_t offset, int32_t size) {
   std::vector<uint8_t> b(region.begin() + offset, region.begin() + offset + size);
-  for (auto& v : b) v ^= shell::kContentKey;
+  for (auto& v : b) v ^= content::kContentKey;
   return b;
 }
 
@@ -60,7 +60,7 @@ inline std::string Marker(const std::vector<uint8_t>& b, int stride, int first_r
 
 // A text of menu m's screen outside its item rows.
 inline std::string MenuMarker(const std::vector<uint8_t>& region, int m) {
-  const auto& r = shell::MenuTable[m];
+  const auto& r = content::MenuTable[m];
   auto screen = Block(region, r.BlockOffset[0], r.BlockSize[0]);
   int items = std::max(+r.LeftCount, +r.RightCount);
   return Marker(screen, 2, 1, r.BlockSize[0] / 160 - 1, 12, r.FirstItemRow - 1, r.FirstItemRow + items - 2);

@@ -30,8 +30,8 @@ class SimPc {
     machine::state = {};
     machine::title = {};
     music::state = {};
-    shell::menu = {};
-    shell::content = {};
+    content::menu = {};
+    content::store = {};
     pc::Boot(config, backend);
   }
 

@@ -23,9 +23,9 @@ constexpr int kMaxPlainBytes = 32000;
 
 struct ContentSet {
   std::vector<uint8_t> blocks;  // plain bytes of every block, from offset 0
-  std::array<shell::MenuRecord, shell::kMenuCount> menus{};
-  std::array<int32_t, shell::kSectionCount> section_offset{};
-  std::array<std::array<shell::DayEntry, shell::kDayEntries>, shell::kSectionCount> days{};
+  std::array<content::MenuRecord, content::kMenuCount> menus{};
+  std::array<int32_t, content::kSectionCount> section_offset{};
+  std::array<std::array<content::DayEntry, content::kDayEntries>, content::kSectionCount> days{};
   std::vector<uint8_t> logo_page;
   std::vector<uint8_t> quiz_page;
   quiz::QuizLayoutTable quiz_layout{};

@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
   config.printer = sink.get();
   const std::string state_path =
       host::sdl::WindowStatePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-  host::SdlBackend backend(WindowToOpen(options, host::sdl::LoadWindowState(state_path)), options.mute,
+  host::sdl::SdlBackend backend(WindowToOpen(options, host::sdl::LoadWindowState(state_path)), options.mute,
                            options.gpu);
   pc::Boot(config, backend);
   // A signal that came while SDL started is passed on here.

@@ -23,7 +23,7 @@
 #include "pc/opl2.h"
 #include "pc/video.h"
 
-namespace host {
+namespace host::sdl {
 namespace {
 
 // Ahead of the wall clock by less than this, a frame is not worth a sleep.
@@ -102,7 +102,7 @@ std::vector<int64_t> ParseTimes(const char* text) {
 
 }  // namespace
 
-SdlBackend::SdlBackend(const sdl::WindowState& window, bool mute, bool gpu) {
+SdlBackend::SdlBackend(const WindowState& window, bool mute, bool gpu) {
   // Our own handlers turn SIGINT and SIGTERM into the program's ordinary end.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (const char* dir = std::getenv("ZUL_SHOT_DIR"); dir && *dir) {
@@ -120,7 +120,7 @@ SdlBackend::~SdlBackend() {
   SDL_Quit();
 }
 
-void SdlBackend::OpenWindow(const sdl::WindowState& window, bool gpu) {
+void SdlBackend::OpenWindow(const WindowState& window, bool gpu) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "zulander: no display: %s\n", SDL_GetError());
     return;
@@ -159,24 +159,24 @@ void SdlBackend::OpenWindow(const sdl::WindowState& window, bool gpu) {
     return;
   }
   SetIcon();
-  bare_x11_ = sdl::OnBareX11(window_);
+  bare_x11_ = OnBareX11(window_);
   // Opened as a window first, so that leaving full screen has a place to go.
   if (window.fullscreen) ToggleFullScreen();
   SDL_SetWindowMinimumSize(window_, 160, 160);
   if (gpu) {
-    presenter_ = sdl::MakeGpuPresenter(window_);
+    presenter_ = MakeGpuPresenter(window_);
     if (!presenter_)
       std::fprintf(stderr, "zulander: no graphics card renderer (%s): drawing on the processor\n",
                    SDL_GetError());
   }
-  if (!presenter_) presenter_ = sdl::MakeSurfacePresenter(window_);
+  if (!presenter_) presenter_ = MakeSurfacePresenter(window_);
   if (!presenter_) {
     std::fprintf(stderr, "zulander: no window surface: %s\n", SDL_GetError());
     SDL_DestroyWindow(window_);
     window_ = nullptr;
     return;
   }
-  event_wait_ = std::make_unique<sdl::EventWait>(window_);
+  event_wait_ = std::make_unique<EventWait>(window_);
 }
 
 void SdlBackend::SetIcon() {
@@ -190,7 +190,7 @@ void SdlBackend::SetIcon() {
 
 void SdlBackend::OpenAudio() {
   const posix::StopSignalsHeld held;  // the audio thread never takes them
-  sdl::SilenceAlsaErrors();
+  SilenceAlsaErrors();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     std::fputs(kNoAudio, stderr);
     return;
@@ -207,14 +207,14 @@ void SdlBackend::OpenAudio() {
 }
 
 int64_t SdlBackend::Advance(int64_t t_ns) {
-  if (wall_origin_ns_ < 0) wall_origin_ns_ = sdl::WallNs() - t_ns;
+  if (wall_origin_ns_ < 0) wall_origin_ns_ = WallNs() - t_ns;
   // A polling program calls here some 100,000 times a machine second; only
   // the frame's start and its display are stops. Between them the machine
   // runs ahead of the wall clock by at most one frame.
   if (t_ns < next_wake_ns_) return t_ns;
   if (!display_due_) {
     // A frame begins; a machine held up may reach it after its display.
-    t_ns = window_ ? WaitForWall(t_ns) : std::max(t_ns, sdl::WallNs() - wall_origin_ns_);
+    t_ns = window_ ? WaitForWall(t_ns) : std::max(t_ns, WallNs() - wall_origin_ns_);
     const int64_t start = t_ns / pc::kFrameNs * pc::kFrameNs;
     next_frame_ns_ = start + pc::kFrameNs;
     next_wake_ns_ = start + kDisplayStartNs;
@@ -235,7 +235,7 @@ int64_t SdlBackend::WaitForWall(int64_t t_ns) {
   bool look = true;
   for (;;) {
     while (look && SDL_PollEvent(&e)) OnEvent(e);
-    const int64_t wall = sdl::WallNs() - wall_origin_ns_;
+    const int64_t wall = WallNs() - wall_origin_ns_;
     if (t_ns - wall <= kAheadNs) return std::max(t_ns, wall);
     look = event_wait_->Until(wall_origin_ns_ + t_ns);
   }
@@ -250,7 +250,7 @@ void SdlBackend::OnEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAllKeys();
       // The first map may undo what full screen asked of a bare server.
-      if (bare_x11_ && IsFullScreen()) sdl::CoverDisplay(window_);
+      if (bare_x11_ && IsFullScreen()) CoverDisplay(window_);
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         presenter_->Invalidate();
         needs_present_ = true;
@@ -273,7 +273,7 @@ void SdlBackend::OnKey(const SDL_KeyboardEvent& key) {
   if (!down) {
     if (!held_[code]) return;
     held_[code] = false;
-    const sdl::ScanCodes codes = sdl::BreakCodes(code);
+    const ScanCodes codes = BreakCodes(code);
     SendCodes(codes.bytes, codes.count, 0);
     return;
   }
@@ -283,12 +283,12 @@ void SdlBackend::OnKey(const SDL_KeyboardEvent& key) {
   if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
       next.type == SDL_TEXTINPUT) {
     SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
-    text = sdl::FirstCodePoint(next.text.text);
+    text = FirstCodePoint(next.text.text);
   }
   held_[code] = true;
-  const sdl::ScanCodes codes = sdl::MakeCodes(code, key.keysym.mod);
+  const ScanCodes codes = MakeCodes(code, key.keysym.mod);
   // Auto-repeat sends the make code again, as the keyboard's typematic does.
-  SendCodes(codes.bytes, codes.count, sdl::BiosChar(code, key.keysym.sym, key.keysym.mod, text));
+  SendCodes(codes.bytes, codes.count, BiosChar(code, key.keysym.sym, key.keysym.mod, text));
 }
 
 void SdlBackend::SendCodes(const uint8_t* bytes, int count, uint8_t ascii) {
@@ -299,7 +299,7 @@ void SdlBackend::ReleaseAllKeys() {
   for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
     if (!held_[code]) continue;
     held_[code] = false;
-    const sdl::ScanCodes codes = sdl::BreakCodes(static_cast<SDL_Scancode>(code));
+    const ScanCodes codes = BreakCodes(static_cast<SDL_Scancode>(code));
     SendCodes(codes.bytes, codes.count, 0);
   }
 }
@@ -321,14 +321,14 @@ void SdlBackend::ToggleFullScreen() {
       SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
       SDL_SetWindowPosition(window_, windowed_x_, windowed_y_);
     } else {
-      sdl::CoverDisplay(window_);
+      CoverDisplay(window_);
     }
   }
   needs_present_ = true;
 }
 
-sdl::WindowState SdlBackend::WindowStateNow() const {
-  sdl::WindowState state{windowed_w_, windowed_h_, false};
+WindowState SdlBackend::WindowStateNow() const {
+  WindowState state{windowed_w_, windowed_h_, false};
   if (!window_) return state;
   state.fullscreen = IsFullScreen();
   if (!state.fullscreen) SDL_GetWindowSize(window_, &state.width, &state.height);
@@ -354,7 +354,7 @@ void SdlBackend::PresentIfChanged(int64_t machine_ns, bool force) {
   drawn_origin_ = origin;
   // A capture holds the machine: its wall time is not time the machine lost,
   // so the clock does not jump past the next captures after it.
-  const int64_t capture_start_ns = shot_due ? sdl::WallNs() : 0;
+  const int64_t capture_start_ns = shot_due ? WallNs() : 0;
   while (shot_due && next_shot_ < shot_times_ns_.size() && machine_ns >= shot_times_ns_[next_shot_]) {
     char name[32];
     std::snprintf(name, sizeof name, "at-%lld",
@@ -362,7 +362,7 @@ void SdlBackend::PresentIfChanged(int64_t machine_ns, bool force) {
     Capture(name, frame);
     ++next_shot_;
   }
-  if (shot_due) wall_origin_ns_ += sdl::WallNs() - capture_start_ns;
+  if (shot_due) wall_origin_ns_ += WallNs() - capture_start_ns;
   presenter_->Present();
   // The sound device, which may take a while to open, after the first picture.
   if (audio_to_open_) {
@@ -407,4 +407,4 @@ void SdlBackend::Finish() {
   if (!shot_dir_.empty()) Capture("final", frames_[next_frame_ ^ 1]);
 }
 
-}  // namespace host
+}  // namespace host::sdl

@@ -17,14 +17,14 @@
 #include "host/sdl/window_state.h"
 #include "pc/backend.h"
 
-namespace host {
+namespace host::sdl {
 
 class SdlBackend final : public pc::Backend {
  public:
   // `window`: the size to open at (0: the largest standard size that fits)
   // and whether in full screen. `mute`: no audio device is opened. `gpu`:
   // the graphics card scales the picture.
-  SdlBackend(const sdl::WindowState& window, bool mute, bool gpu);
+  SdlBackend(const WindowState& window, bool mute, bool gpu);
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
   ~SdlBackend() override;
@@ -39,10 +39,10 @@ class SdlBackend final : public pc::Backend {
   void Finish();
 
   // The windowed size (kept while in full screen) and the full-screen state.
-  sdl::WindowState WindowStateNow() const;
+  WindowState WindowStateNow() const;
 
  private:
-  void OpenWindow(const sdl::WindowState& window, bool gpu);
+  void OpenWindow(const WindowState& window, bool gpu);
   void OpenAudio();
   int64_t WaitForWall(int64_t t_ns);
   void OnEvent(const SDL_Event& e);
@@ -56,8 +56,8 @@ class SdlBackend final : public pc::Backend {
   void ToggleFullScreen();
 
   SDL_Window* window_ = nullptr;
-  std::unique_ptr<sdl::Presenter> presenter_;
-  std::unique_ptr<sdl::EventWait> event_wait_;
+  std::unique_ptr<Presenter> presenter_;
+  std::unique_ptr<EventWait> event_wait_;
   int windowed_w_ = 0, windowed_h_ = 0;
   bool bare_x11_ = false;  // an X server without a window manager
   int windowed_x_ = SDL_WINDOWPOS_CENTERED, windowed_y_ = SDL_WINDOWPOS_CENTERED;
@@ -79,7 +79,7 @@ class SdlBackend final : public pc::Backend {
   bool needs_present_ = true;
 
   bool held_[SDL_NUM_SCANCODES] = {};
-  sdl::MouseInput mouse_;
+  MouseInput mouse_;
 
   // Captures for tests: ZUL_SHOT_DIR and ZUL_SHOT_TIMES.
   std::string shot_dir_;
@@ -87,4 +87,4 @@ class SdlBackend final : public pc::Backend {
   size_t next_shot_ = 0;
 };
 
-}  // namespace host
+}  // namespace host::sdl

@@ -1,13 +1,13 @@
 // Load and execute: reads an MZ or COM program from the host, gives it an
 // environment, a PSP and its memory, and runs it on the emulated PC.
-#include "pc/dos_exec.h"
+#include "pc/child/dos_exec.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "pc/cpu.h"
+#include "pc/child/cpu.h"
 #include "pc/dos.h"
-#include "pc/dos_services.h"
+#include "pc/child/dos_services.h"
 
 namespace pc::dos {
 namespace {

@@ -1,6 +1,6 @@
 // int 21h for a child program: console, vectors, date and time, version,
 // memory, files on the current directory, termination.
-#include "pc/dos_services.h"
+#include "pc/child/dos_services.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,9 +8,9 @@
 #include <set>
 #include <string>
 
-#include "pc/bios_services.h"
+#include "pc/child/bios_services.h"
 #include "pc/clock.h"
-#include "pc/cpu.h"
+#include "pc/child/cpu.h"
 #include "pc/dos.h"
 #include "pc/keyboard.h"
 

@@ -1,6 +1,6 @@
 // The child's real-mode CPU over the PC's address space, run in batches on
 // the one clock, with the clock's interrupts delivered through its vectors.
-#include "pc/cpu.h"
+#include "pc/child/cpu.h"
 
 #include <x86emu.h>
 
@@ -14,7 +14,7 @@
 #include <utility>
 
 #include "host/posix/host_output.h"
-#include "pc/bios_services.h"
+#include "pc/child/bios_services.h"
 #include "pc/clock.h"
 #include "pc/devices.h"
 #include "pc/ports.h"

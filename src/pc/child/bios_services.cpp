@@ -1,13 +1,13 @@
 // The video BIOS, keyboard BIOS, time of day and mouse driver for a child
 // program, over the same devices the magazine uses.
-#include "pc/bios_services.h"
+#include "pc/child/bios_services.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 
 #include "pc/clock.h"
-#include "pc/cpu.h"
+#include "pc/child/cpu.h"
 #include "pc/keyboard.h"
 #include "pc/mouse.h"
 #include "pc/video.h"
