@@ -10,9 +10,9 @@
 #include <string>
 
 #include "host/sim/sim_backend.h"
-#include "pc/clock.h"
 #include "pc/child/cpu.h"
 #include "pc/child/dos_exec.h"
+#include "pc/clock.h"
 
 namespace {
 

@@ -19,7 +19,7 @@ void BM_DrawRotozoom(benchmark::State& state) {
   std::vector<uint8_t> texture(65536);
   for (int r = 0; r < 200; ++r)
     for (int k = 0; k < 256; ++k)
-      texture[size_t((r + 28) * 256 + k)] = machine::TitlePicture[r * 320 + 32 + k];
+      texture[static_cast<size_t>((r + 28) * 256 + k)] = machine::TitlePicture[r * 320 + 32 + k];
   machine::title.TitleTexture = texture.data();
   machine::BuildRotationTables();
   // Turning and shrinking as in the intro's last seconds.

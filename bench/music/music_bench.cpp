@@ -135,7 +135,8 @@ void BM_SilenceAfterTune4(benchmark::State& st) {
     music::MusicExit();
     st.ResumeTiming();
   }
-  st.counters["made"] = static_cast<double>(made) / (10.0 * pc::kOplRateHz * static_cast<double>(st.iterations()));
+  st.counters["made"] =
+      static_cast<double>(made) / (10.0 * pc::kOplRateHz * static_cast<double>(st.iterations()));
   pc::Opl2SetEmulator(pc::kDefaultOplEmulator);
 }
 // 0 Nuked, 1 MAME, 2 Ken Silverman, 3 Woody, 4 Tatsuyuki.

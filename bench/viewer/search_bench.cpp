@@ -25,7 +25,7 @@ std::vector<uint8_t> Section() {
       "the quick brown fox jumps over the lazy dog, then the lazy dog sleeps. ";
   std::vector<uint8_t> cells(kSectionBytes);
   for (size_t i = 0; i < cells.size() / 2; ++i) {
-    cells[2 * i] = uint8_t(kProse[i % kProse.size()]);
+    cells[2 * i] = static_cast<uint8_t>(kProse[i % kProse.size()]);
     cells[2 * i + 1] = 0x07;
   }
   return cells;
@@ -41,7 +41,7 @@ void BM_SearchSectionForAbsentWord(benchmark::State& st) {
     const uint8_t result = viewer::SearchArticle("the lazy cat", section.data(), kSectionBytes, days.data());
     benchmark::DoNotOptimize(result);
   }
-  st.SetBytesProcessed(int64_t(st.iterations()) * kSectionBytes);
+  st.SetBytesProcessed(static_cast<int64_t>(st.iterations()) * kSectionBytes);
 }
 BENCHMARK(BM_SearchSectionForAbsentWord)->Unit(benchmark::kMicrosecond);
 

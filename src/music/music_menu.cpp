@@ -30,7 +30,7 @@ using screen::TextScreen;
 struct ScreenPen {
   TextScreen page{};
   constexpr void Put(int column, int row, uint8_t attribute, uint8_t c) {
-    const auto at = size_t(TextScreen::CellOffset(column, row));
+    const auto at = static_cast<size_t>(TextScreen::CellOffset(column, row));
     page.cells[at] = c;
     page.cells[at + 1] = attribute;
   }
@@ -38,7 +38,7 @@ struct ScreenPen {
     for (int x = column; x <= last; ++x) Put(x, row, attribute, c);
   }
   constexpr void Text(int column, int row, uint8_t attribute, std::string_view text) {
-    for (char c : text) Put(column++, row, attribute, uint8_t(c));
+    for (char c : text) Put(column++, row, attribute, static_cast<uint8_t>(c));
   }
   constexpr void Rule(int row, uint8_t left, uint8_t fill, uint8_t right) {
     Put(24, row, 0x08, left);
@@ -49,7 +49,7 @@ struct ScreenPen {
 
 constexpr TextScreen DrawMusicScreen() {
   ScreenPen pen;
-  for (int i = 0; i < TextScreen::kCells; ++i) pen.page.cells[size_t(2 * i + 1)] = 0x07;
+  for (int i = 0; i < TextScreen::kCells; ++i) pen.page.cells[static_cast<size_t>(2 * i + 1)] = 0x07;
   pen.Put(24, 6, 0x08, 0xD5);
   pen.Repeat(25, 34, 6, 0x08, 0xCD);
   pen.Text(35, 6, 0x08, "[ ");
@@ -67,7 +67,7 @@ constexpr TextScreen DrawMusicScreen() {
   for (int item = 1; item <= kMusicItems; ++item) {
     const int row = MusicMenuTop + item - 1;
     pen.Put(27, row, 0x08, 0xF0);
-    pen.Put(28, row, 0x03, uint8_t('0' + item));
+    pen.Put(28, row, 0x03, static_cast<uint8_t>('0' + item));
     pen.Put(29, row, 0x08, 0xF0);
   }
   pen.Text(32, 11, 0x07, "Volume");
@@ -92,7 +92,7 @@ uint8_t* Cell(int column, int row) { return screen::VideoMemory() + TextScreen::
 void PutCells(int column, int row, uint8_t attribute, std::string_view text) {
   uint8_t* cell = Cell(column, row);
   for (char c : text) {
-    *cell++ = uint8_t(c);
+    *cell++ = static_cast<uint8_t>(c);
     *cell++ = attribute;
   }
 }
@@ -109,21 +109,21 @@ void VolumeUp() {
     state.MusicOff = false;
   } else if (state.MusicVolume < kFullVolume) {
     state.MusicVolume += 2;
-    SetMasterVolume(uint8_t(state.MusicVolume));
+    SetMasterVolume(static_cast<uint8_t>(state.MusicVolume));
   }
 }
 
 void VolumeDown() {
   if (state.MusicVolume > kLowestVolume) {
     state.MusicVolume -= 2;
-    SetMasterVolume(uint8_t(state.MusicVolume));
+    SetMasterVolume(static_cast<uint8_t>(state.MusicVolume));
   } else {
     TurnMusicOff();
   }
 }
 
 void StepTune(int by) {
-  state.CurrentTune = uint8_t((state.CurrentTune + by) % kTuneCount);
+  state.CurrentTune = static_cast<uint8_t>((state.CurrentTune + by) % kTuneCount);
   PlayTune(state.CurrentTune);
 }
 
@@ -153,13 +153,15 @@ void DoItemAction(uint8_t item, Action action) {
 void HandleKey() {
   MusicMenuState& m = music_menu;
   if (m.KeyChar >= '1' && m.KeyChar <= '0' + kMusicItems) {
-    m.RequestedItem = uint8_t(m.KeyChar - '0');
+    m.RequestedItem = static_cast<uint8_t>(m.KeyChar - '0');
     return;
   }
   if (m.KeyChar != 0) return;  // Enter acts after the highlight moved; Esc leaves
   switch (m.KeyScan) {
-    case pc::kScanUp: m.RequestedItem = uint8_t((m.RequestedItem + kMusicItems - 2) % kMusicItems + 1); break;
-    case pc::kScanDown: m.RequestedItem = uint8_t(m.RequestedItem % kMusicItems + 1); break;
+    case pc::kScanUp:
+      m.RequestedItem = static_cast<uint8_t>((m.RequestedItem + kMusicItems - 2) % kMusicItems + 1);
+      break;
+    case pc::kScanDown: m.RequestedItem = static_cast<uint8_t>(m.RequestedItem % kMusicItems + 1); break;
     case pc::kScanPgUp: m.RequestedItem = 1; break;
     case pc::kScanPgDn: m.RequestedItem = kMusicItems; break;
     case pc::kScanLeft: DoItemAction(m.SelectedItem, Action::Left); break;
@@ -175,11 +177,11 @@ void WaitForInput() {
   do {
     m.TitleCells = ComposeTitle(TuneTable[state.CurrentTune].TuneTitle);
     for (int k = 0; k < kTitleCells; ++k) {
-      if (m.TitleCells[size_t(k)] == m.ShownTitleCells[size_t(k)]) continue;
+      if (m.TitleCells[static_cast<size_t>(k)] == m.ShownTitleCells[static_cast<size_t>(k)]) continue;
       uint8_t* cell = Cell(kTitleColumn + k, kTitleRow);
-      cell[0] = uint8_t(m.TitleCells[size_t(k)] & 0xFF);
-      cell[1] = uint8_t(m.TitleCells[size_t(k)] >> 8);
-      m.ShownTitleCells[size_t(k)] = m.TitleCells[size_t(k)];
+      cell[0] = static_cast<uint8_t>(m.TitleCells[static_cast<size_t>(k)] & 0xFF);
+      cell[1] = static_cast<uint8_t>(m.TitleCells[static_cast<size_t>(k)] >> 8);
+      m.ShownTitleCells[static_cast<size_t>(k)] = m.TitleCells[static_cast<size_t>(k)];
     }
     screen::ShowPointerIfMoved();
     if (m.ShownLevel < 64) {
@@ -215,7 +217,7 @@ void SetCellAttributes(int column, int row, int n, uint8_t attribute) {
 
 void DrawVolumeBar() {
   for (int i = 1; i <= 16; ++i) {
-    const int e = std::clamp(int(state.MusicVolume) - 32 - 2 * (i - 1), 0, 2);
+    const int e = std::clamp(static_cast<int>(state.MusicVolume) - 32 - 2 * (i - 1), 0, 2);
     Cell(kVolumeBarColumn + i - 1, kVolumeBarRow)[0] = e == 0 ? kBarEmpty : e == 1 ? kBarHalf : kBarFull;
   }
 }
@@ -232,10 +234,11 @@ void DrawRotateSwitch() {
 
 TitleField ComposeTitle(const uint8_t* title) {
   TitleField cells;
-  cells.fill(uint16_t(0x0800 | kBarEmpty));
+  cells.fill(static_cast<uint16_t>(0x0800 | kBarEmpty));
   const int length = std::min<int>(title[0], kTitleCells);
   const int first = (kTitleCells - length) / 2;
-  for (int k = 0; k < length; ++k) cells[size_t(first + k)] = uint16_t(0x0700 | title[1 + k]);
+  for (int k = 0; k < length; ++k)
+    cells[static_cast<size_t>(first + k)] = static_cast<uint16_t>(0x0700 | title[1 + k]);
   return cells;
 }
 
@@ -247,7 +250,7 @@ void MusicMenuHitTest() {
   const int row = screen::mouse.LeftPressY / 8 + 1;
   if (column >= MusicMenuLeft && column < MusicMenuLeft + 31 && row >= MusicMenuTop &&
       row < MusicMenuTop + kMusicItems) {
-    m.RequestedItem = uint8_t(row - MusicMenuTop + 1);
+    m.RequestedItem = static_cast<uint8_t>(row - MusicMenuTop + 1);
     m.KeyChar = kEnter;
   }
 }

@@ -27,14 +27,16 @@ bool IsPrinterName(const std::string& path) {
   std::string name = path;
   if (name.ends_with(':')) name.pop_back();
   std::transform(name.begin(), name.end(), name.begin(),
-                 [](unsigned char c) { return char(std::toupper(c)); });
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   return name == "LPT1" || name == "PRN";
 }
 
 // The raw bit (5) is kept for the program to read back; the host's sink
 // takes the bytes as they come in either mode.
 uint16_t PrinterInfo() { return printer.info; }
-void SetPrinterInfo(uint8_t low_byte) { printer.info = uint16_t((printer.info & 0xFF00) | low_byte | 0x80); }
+void SetPrinterInfo(uint8_t low_byte) {
+  printer.info = static_cast<uint16_t>((printer.info & 0xFF00) | low_byte | 0x80);
+}
 
 bool PrinterWrite(std::span<const uint8_t> bytes) {
   PrinterSink* sink = CurrentConfig().printer;

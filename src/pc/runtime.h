@@ -28,7 +28,7 @@ inline void DiscardKeys() {
   while (KeyWaiting()) GetKey();
 }
 // Letters are compared after upper-casing 'a'..'z' only.
-constexpr uint8_t UpperCase(uint8_t c) { return (c >= 'a' && c <= 'z') ? uint8_t(c - 32) : c; }
+constexpr uint8_t UpperCase(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c; }
 void SetBreakCheck(bool on);
 
 // Text output at the cursor with the current attribute; also written to

@@ -162,18 +162,20 @@ uint8_t* ScreenRow(int row) {
 }
 
 void SaveScreenRows(int first, int count, int offset) {
-  std::memcpy(screen::VideoMemory() + offset, ScreenRow(first), size_t(count) * TextScreen::kRowBytes);
+  std::memcpy(screen::VideoMemory() + offset, ScreenRow(first),
+              static_cast<size_t>(count) * TextScreen::kRowBytes);
 }
 
 void RestoreScreenRows(int first, int count, int offset) {
-  std::memcpy(ScreenRow(first), screen::VideoMemory() + offset, size_t(count) * TextScreen::kRowBytes);
+  std::memcpy(ScreenRow(first), screen::VideoMemory() + offset,
+              static_cast<size_t>(count) * TextScreen::kRowBytes);
 }
 
 void RuleLine(int row) { screen::FillCells(ScreenRow(row), 80, kBorderAttribute << 8 | 0xC4); }
 
 void DrawBox(int column, int row, int inside, int lines) {
-  const std::string edge(size_t(inside), '\xC4');
-  const std::string side = "\xB3" + std::string(size_t(inside), ' ') + "\xB3";
+  const std::string edge(static_cast<size_t>(inside), '\xC4');
+  const std::string side = "\xB3" + std::string(static_cast<size_t>(inside), ' ') + "\xB3";
   PutScreenText(column, row, kBorderAttribute, "\xDA" + edge + "\xBF");
   for (int i = 1; i <= lines; ++i) PutScreenText(column, row + i, kBorderAttribute, side);
   PutScreenText(column, row + lines + 1, kBorderAttribute, "\xC0" + edge + "\xD9");

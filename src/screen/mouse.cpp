@@ -39,7 +39,8 @@ void MouseEventHandler(const pc::mouse::Event& event) {
   if (event.mask & kMouseMovedBit) {
     mouse.MouseMoved = 1;
     const auto counter = static_cast<uint16_t>(event.mickeys_y);
-    mouse.MouseMotionY = static_cast<int16_t>(mouse.MouseMotionY + uint16_t(counter - mouse.LastMickeyY));
+    mouse.MouseMotionY =
+        static_cast<int16_t>(mouse.MouseMotionY + static_cast<uint16_t>(counter - mouse.LastMickeyY));
     mouse.LastMickeyY = counter;
   }
 }

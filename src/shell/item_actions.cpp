@@ -24,7 +24,7 @@ namespace {
 // Reads item k's block into ScreenBuffer, never more than the read limit.
 void ReadItemBlock(const content::MenuRecord& record, uint16_t k) {
   const int32_t size = record.BlockSize[k];
-  const uint16_t count = uint16_t(std::clamp<int32_t>(size, 0, content::kReadLimit));
+  const uint16_t count = static_cast<uint16_t>(std::clamp<int32_t>(size, 0, content::kReadLimit));
   content::ReadBlock(record.BlockOffset[k], count, machine::state.ScreenBuffer);
 }
 

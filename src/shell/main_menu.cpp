@@ -62,7 +62,7 @@ void DrawMenu(const content::MenuRecord& record) {
     screen::FillCells(screen::VideoMemory(), TextScreen::kCells, 0);
   }
   const int32_t block_size = record.BlockSize[0];  // the record is packed
-  const uint16_t size = uint16_t(std::clamp<int32_t>(block_size, 0, TextScreen::kBytes));
+  const uint16_t size = static_cast<uint16_t>(std::clamp<int32_t>(block_size, 0, TextScreen::kBytes));
   content::ReadBlock(record.BlockOffset[0], size, machine::state.ScreenBuffer);
   std::memcpy(screen::VideoMemory(), machine::state.ScreenBuffer, size);
   if (content::menu.FreshScreen == 1) {
@@ -104,27 +104,27 @@ uint16_t ItemForKey(const content::MenuRecord& record, uint16_t n, uint8_t key, 
   const int r = record.RightCount;
   const int count = content::ItemCount(record);
   if (count == 0) return n;
-  if (key >= '1' && key <= '9') return key - '0' <= count ? uint16_t(key - '0') : n;
-  if (key >= 'A' && key <= 'W') return key - 'A' + 10 <= count ? uint16_t(key - 'A' + 10) : n;
+  if (key >= '1' && key <= '9') return key - '0' <= count ? static_cast<uint16_t>(key - '0') : n;
+  if (key >= 'A' && key <= 'W') return key - 'A' + 10 <= count ? static_cast<uint16_t>(key - 'A' + 10) : n;
   if (key != 0) return n;
   switch (scan) {
     case pc::kScanHome: return 1;
-    case pc::kScanEnd: return uint16_t(count);
-    case pc::kScanUp: return uint16_t((n + count - 2) % count + 1);
-    case pc::kScanDown: return uint16_t(n % count + 1);
-    case pc::kScanPgUp: return n > l + 1 ? uint16_t(l + 1) : 1;
-    case pc::kScanPgDn: return n < l ? uint16_t(l) : uint16_t(count);
+    case pc::kScanEnd: return static_cast<uint16_t>(count);
+    case pc::kScanUp: return static_cast<uint16_t>((n + count - 2) % count + 1);
+    case pc::kScanDown: return static_cast<uint16_t>(n % count + 1);
+    case pc::kScanPgUp: return n > l + 1 ? static_cast<uint16_t>(l + 1) : 1;
+    case pc::kScanPgDn: return n < l ? static_cast<uint16_t>(l) : static_cast<uint16_t>(count);
     case pc::kScanLeft:
       if (r == 0) return n;
       if (n <= l) {
-        if (n == 1) return uint16_t(count);
-        return n <= r ? uint16_t(n + l - 1) : uint16_t(count);
+        if (n == 1) return static_cast<uint16_t>(count);
+        return n <= r ? static_cast<uint16_t>(n + l - 1) : static_cast<uint16_t>(count);
       }
-      return n <= 2 * l ? uint16_t(n - l) : uint16_t(l);
+      return n <= 2 * l ? static_cast<uint16_t>(n - l) : static_cast<uint16_t>(l);
     case pc::kScanRight:
       if (r == 0) return n;
-      if (n <= l) return n <= r ? uint16_t(n + l) : 1;
-      return n < 2 * l ? uint16_t(n - l + 1) : 1;
+      if (n <= l) return n <= r ? static_cast<uint16_t>(n + l) : 1;
+      return n < 2 * l ? static_cast<uint16_t>(n - l + 1) : 1;
     default: return n;
   }
 }
@@ -136,11 +136,11 @@ uint16_t ItemAtPress(const content::MenuRecord& record, uint16_t x, uint16_t y) 
   const int first = record.FirstItemRow;
   if (col >= record.LeftX && col < record.LeftX + record.LeftWidth && row >= first &&
       row < first + record.LeftCount) {
-    return uint16_t(row - first + 1);
+    return static_cast<uint16_t>(row - first + 1);
   }
   if (col >= record.RightX && col < record.RightX + record.RightWidth && row >= first &&
       row < first + record.RightCount) {
-    return uint16_t(record.LeftCount + row - first + 1);
+    return static_cast<uint16_t>(record.LeftCount + row - first + 1);
   }
   return 0;
 }
@@ -165,8 +165,8 @@ void PaintBar(int x, int row, int count, uint8_t attribute) {
 void MenuHitTest() {
   content::menu.MenuKey = 0;
   content::menu.MenuScan = 0;
-  const uint16_t item =
-      ItemAtPress(content::MenuTable[content::menu.CurrentMenu], screen::mouse.LeftPressX, screen::mouse.LeftPressY);
+  const uint16_t item = ItemAtPress(content::MenuTable[content::menu.CurrentMenu], screen::mouse.LeftPressX,
+                                    screen::mouse.LeftPressY);
   if (item != 0) {
     content::menu.NextItem = item;
     content::menu.MenuKey = 13;
@@ -184,7 +184,8 @@ void RunMenus() {
       WaitForInput();
       screen::MouseHide();
       ReadInput();
-      content::menu.NextItem = ItemForKey(record, content::menu.NextItem, content::menu.MenuKey, content::menu.MenuScan);
+      content::menu.NextItem =
+          ItemForKey(record, content::menu.NextItem, content::menu.MenuKey, content::menu.MenuScan);
       if (content::menu.NextItem != content::menu.CurrentItem) {
         RestoreItemRow(record, content::menu.CurrentItem);
         content::menu.CurrentItem = content::menu.NextItem;
@@ -192,7 +193,9 @@ void RunMenus() {
     } while (content::menu.MenuKey != 13 && content::menu.MenuKey != 27);
 
     const uint8_t kind = record.ItemKind[content::menu.CurrentItem - 1];
-    if (content::menu.MenuKey == 27 || (content::menu.MenuKey == 13 && kind != kKindSearch)) { screen::FadeOutAndWait(); }
+    if (content::menu.MenuKey == 27 || (content::menu.MenuKey == 13 && kind != kKindSearch)) {
+      screen::FadeOutAndWait();
+    }
     if (content::menu.MenuKey == 13) DoItemAction();
 
     if (content::menu.MenuKey == 27) {

@@ -2,8 +2,8 @@
 #include "shell/program_runner.h"
 
 #include "machine/system.h"
-#include "pc/dos.h"
 #include "pc/child/dos_exec.h"
+#include "pc/dos.h"
 #include "pc/video.h"
 #include "screen/screen.h"
 

@@ -25,8 +25,8 @@ constexpr uint16_t kRawMode = 0x0020;
 void DrawBox(const PrintBox& box) {
   const int row = state.ViewCell / 80 - state.WindowTop + 12;
   const int column = box.first_column;
-  const int inner = int(box.text.size());
-  const std::string bar(size_t(inner), '\xC4');
+  const int inner = static_cast<int>(box.text.size());
+  const std::string bar(static_cast<size_t>(inner), '\xC4');
   screen::PutText(column, row, kFrameAttr, "\xDA" + bar + "\xBF");
   screen::PutText(column, row + 1, kFrameAttr, "\xB3");
   screen::PutText(column + 1, row + 1, kTextAttr, box.text);
@@ -47,11 +47,11 @@ bool PrintLine(const uint8_t* cells) {
   std::array<uint8_t, kPrintedColumns + 2> text;
   for (int c = 0; c < kPrintedColumns; ++c) {
     const uint8_t ch = cells[2 * c];
-    text[size_t(c)] = ch < 32 ? uint8_t(' ') : ch;
+    text[static_cast<size_t>(c)] = ch < 32 ? static_cast<uint8_t>(' ') : ch;
   }
   text[kPrintedColumns] = '\r';
   text[kPrintedColumns + 1] = '\n';
-  const auto written = pc::dos::Write(print.PrinterDevice, text.data(), uint16_t(text.size()));
+  const auto written = pc::dos::Write(print.PrinterDevice, text.data(), static_cast<uint16_t>(text.size()));
   return written && *written == text.size();
 }
 
@@ -60,7 +60,7 @@ bool PrintLine(const uint8_t* cells) {
 void PrinterInit() {
   print.PrinterDevice = pc::dos::Open("LPT1", pc::dos::Access::Write).value_or(0);
   const uint16_t info = pc::dos::GetDeviceInfo(print.PrinterDevice).value_or(0);
-  pc::dos::SetDeviceInfo(print.PrinterDevice, uint16_t((info & 0x00FF) | kRawMode));
+  pc::dos::SetDeviceInfo(print.PrinterDevice, static_cast<uint16_t>((info & 0x00FF) | kRawMode));
 }
 
 bool PrintArticle(const uint8_t* buffer, int32_t size) {
@@ -76,13 +76,13 @@ bool PrintArticle(const uint8_t* buffer, int32_t size) {
   }
   const content::MenuRecord& record = content::MenuTable[content::menu.CurrentMenu];
   content::SeekContent(content::store.ContentBase + record.BlockOffset[content::menu.CurrentItem],
-                     pc::dos::Origin::Start);
+                       pc::dos::Origin::Start);
 
   const uint8_t* line = buffer;
   for (int32_t l = 0; l < lines && ok; ++l, --available, line += kLineBytes) {
     if (available == 0) {
       // The article's next lines, at most 100, never past its end.
-      const auto count = uint16_t(std::min<int32_t>(kStagingBytes, (lines - l) * kLineBytes));
+      const auto count = static_cast<uint16_t>(std::min<int32_t>(kStagingBytes, (lines - l) * kLineBytes));
       content::ReadContent(staging, count);
       content::Unscramble(staging, count);
       available = count / kLineBytes;

@@ -31,7 +31,7 @@ void Echo(std::string_view text) {
   for (const char c : text) {
     const pc::CursorPlace at = pc::ReadCursorPosition();
     if (c == '\b') {
-      if (at.col > 0) pc::SetCursorPosition(at.row, uint8_t(at.col - 1));
+      if (at.col > 0) pc::SetCursorPosition(at.row, static_cast<uint8_t>(at.col - 1));
     } else {
       screen::PutText(at.col + 1, at.row + 1, kEchoAttribute, std::string_view(&c, 1));
     }
@@ -45,9 +45,10 @@ void EraseEchoed(size_t count) {
 // Whether the upper-cased text stands at cell i, all of it within the cells
 // 0..last.
 bool MatchesAt(std::string_view text, const uint8_t* buffer, int32_t i, int32_t last) {
-  if (i + int32_t(text.size()) - 1 > last) return false;
+  if (i + static_cast<int32_t>(text.size()) - 1 > last) return false;
   for (size_t j = 0; j < text.size(); ++j) {
-    if (pc::UpperCase(buffer[2 * (i + int32_t(j))]) != uint8_t(text[j])) return false;
+    if (pc::UpperCase(buffer[2 * (i + static_cast<int32_t>(j))]) != static_cast<uint8_t>(text[j]))
+      return false;
   }
   return true;
 }
@@ -66,8 +67,9 @@ std::string_view DayLabel(const content::DayEntry* days, int32_t i) {
 // palette is black.
 void ShowHit(const uint8_t* buffer, uint16_t size, int32_t i, size_t n, const content::DayEntry* days) {
   // Bright white on the colour the text had.
-  std::vector<uint8_t> marked(buffer + 2 * i, buffer + 2 * (i + int32_t(n)));
-  for (size_t j = 1; j < marked.size(); j += 2) marked[j] = uint8_t(((marked[j] & 7) << 4) | 0x0F);
+  std::vector<uint8_t> marked(buffer + 2 * i, buffer + 2 * (i + static_cast<int32_t>(n)));
+  for (size_t j = 1; j < marked.size(); j += 2)
+    marked[j] = static_cast<uint8_t>(((marked[j] & 7) << 4) | 0x0F);
 
   screen::BlackPalette();
   ShowView(0, 0);
@@ -76,12 +78,13 @@ void ShowHit(const uint8_t* buffer, uint16_t size, int32_t i, size_t n, const co
   uint8_t* cells = screen::VideoMemory();
   const int32_t article_bytes = kArticleRows * kLineBytes;
   const int32_t copied = std::clamp<int32_t>(size - 2 * first, 0, article_bytes);
-  std::memcpy(cells, buffer + 2 * first, size_t(copied));
-  std::memset(cells + copied, 0, size_t(article_bytes - copied));
+  std::memcpy(cells, buffer + 2 * first, static_cast<size_t>(copied));
+  std::memset(cells + copied, 0, static_cast<size_t>(article_bytes - copied));
   screen::FillCells(cells + article_bytes, kLineCells, kRuleCell);
   std::memset(cells + article_bytes + kLineBytes, 0, kLineBytes);
   const int32_t at = 2 * (i - first);
-  std::memcpy(cells + at, marked.data(), std::min<size_t>(marked.size(), size_t(kScreenBytes - at)));
+  std::memcpy(cells + at, marked.data(),
+              std::min<size_t>(marked.size(), static_cast<size_t>(kScreenBytes - at)));
 
   std::string bottom(DayLabel(days, i));
   bottom += kHitChoices;
@@ -122,7 +125,7 @@ std::string ReadLine(uint8_t max_length) {
       EraseEchoed(text.size());
       text.clear();
     } else if (key >= 32 && text.size() < max_length) {
-      text.push_back(char(key));
+      text.push_back(static_cast<char>(key));
       Echo(std::string_view(&text.back(), 1));
     }
   }
@@ -145,7 +148,7 @@ uint8_t SearchArticle(std::string_view text, const uint8_t* buffer, uint16_t siz
   screen::CursorOff();
   if (text.empty()) return kNoHit;
   std::string upper(text);
-  for (char& c : upper) c = char(pc::UpperCase(uint8_t(c)));
+  for (char& c : upper) c = static_cast<char>(pc::UpperCase(static_cast<uint8_t>(c)));
 
   uint8_t result = kNoHit;
   const int32_t last = size / 2 - 1;
@@ -165,7 +168,7 @@ uint8_t SearchArticle(std::string_view text, const uint8_t* buffer, uint16_t siz
 void SearchView() {
   const std::string text = AskSearchText(state.ViewCell / kLineCells - state.WindowTop + kPromptRow);
   // Only an article held whole is in the buffer.
-  const auto size = uint16_t(std::min(state.Size, kHeldWholeBytes));
+  const auto size = static_cast<uint16_t>(std::min(state.Size, kHeldWholeBytes));
   if (!text.empty() && SearchArticle(text, state.Buffer, size, state.Days) != kNoHit) {
     screen::BlackPalette();
     ShowView(state.RowScan, state.ViewCell);

@@ -25,7 +25,7 @@ bool HeldWhole() { return state.Size <= kHeldWholeBytes; }
 void WriteStatusLine(uint8_t* line) {
   const std::string_view text = state.Days != nullptr ? kStatusWithSearch : kStatusPlain;
   for (size_t i = 0; i < text.size(); ++i) {
-    line[2 * i] = uint8_t(text[i]);
+    line[2 * i] = static_cast<uint8_t>(text[i]);
     line[2 * i + 1] = 0x07;
   }
 }
@@ -40,19 +40,19 @@ void FillRows(int row, int32_t first_line, int count) {
   if (bytes > 0) {
     const int32_t offset = first_line * kLineBytes;
     if (HeldWhole()) {
-      std::memcpy(dest, state.Buffer + offset, size_t(bytes));
+      std::memcpy(dest, state.Buffer + offset, static_cast<size_t>(bytes));
     } else {
-      content::ReadItemPiece(offset, uint16_t(bytes), state.Buffer);
+      content::ReadItemPiece(offset, static_cast<uint16_t>(bytes), state.Buffer);
       if (offset == 0) WriteStatusLine(state.Buffer);
-      std::memcpy(dest, state.Buffer, size_t(bytes));
+      std::memcpy(dest, state.Buffer, static_cast<size_t>(bytes));
     }
   }
-  std::memset(dest + bytes, 0, size_t((count - present) * kLineBytes));
+  std::memset(dest + bytes, 0, static_cast<size_t>((count - present) * kLineBytes));
 }
 
 void SetOrigin(uint8_t row_scan, int32_t view_cell) {
   screen::WaitScanlines(32);
-  screen::SetScrollOrigin(uint16_t(view_cell - state.WindowTop * kLineCells), row_scan);
+  screen::SetScrollOrigin(static_cast<uint16_t>(view_cell - state.WindowTop * kLineCells), row_scan);
 }
 
 void PollInput() {

@@ -71,7 +71,7 @@ TEST_F(Ballot, TicksStayOnePerGroupAndTheMenuGivesItsRowsBack) {
   EXPECT_EQ(menu.Text(14, 24, 34), "\xC0" + std::string(32, '\xC4') + "\xD9");
   for (const test::KeySnapshot* shot : {&shots[10], &shots[11], &shots[12]}) {
     EXPECT_EQ(std::memcmp(shot->visible.data(), menu.visible.data(), 4000), 0)
-        << "menu key " << int(shot->scan);
+        << "menu key " << static_cast<int>(shot->scan);
   }
   const test::KeySnapshot& resumed = shots[13];  // Down
   EXPECT_EQ(std::memcmp(resumed.text.data(), before_menu.text.data(), kPageBytes), 0);
@@ -80,7 +80,7 @@ TEST_F(Ballot, TicksStayOnePerGroupAndTheMenuGivesItsRowsBack) {
   // F10 leaves at once, the menu still drawn.
   const int menu_row = quiz::page.TopRow + 13;
   std::string shown;
-  for (int c = 26; c < 56; ++c) shown += char(text[((menu_row - 1) * 80 + c - 1) * 2]);
+  for (int c = 26; c < 56; ++c) shown += static_cast<char>(text[((menu_row - 1) * 80 + c - 1) * 2]);
   EXPECT_EQ(shown, "F8-Save  F10-Abort  Esc-Resume");
   EXPECT_TRUE(test::Files(dir_).empty());
 }

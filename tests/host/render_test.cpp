@@ -106,7 +106,7 @@ TEST_F(RenderTest, NinthColumnRepeatsOnlyForLineGraphics) {
   for (int i = 0; i < 7; ++i) PutCell(i, cases[i].ch, 0x1E);
   const host::Frame f = host::RenderFrame(0);
   for (int i = 0; i < 7; ++i)
-    EXPECT_EQ(Dots(f, i, 0, Colour(14), Colour(1)), cases[i].dots) << int(cases[i].ch);
+    EXPECT_EQ(Dots(f, i, 0, Colour(14), Colour(1)), cases[i].dots) << static_cast<int>(cases[i].ch);
   // 0xC0 on glyph line 1 is 0xC1: its 8th dot is on, so the 9th repeats it.
   EXPECT_EQ(Dots(f, 2, 1, Colour(14), Colour(1)), "##.....##");
 }
@@ -186,7 +186,7 @@ TEST_F(RenderTest, StartCellAndRowScanChooseTheFirstLineShown) {
       {80 * 100, 15, 399, 125, 14},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.start << "/" << int(c.row_scan) << " y=" << c.y);
+    SCOPED_TRACE(testing::Message() << c.start << "/" << static_cast<int>(c.row_scan) << " y=" << c.y);
     SetOrigin(c.start, c.row_scan);
     EXPECT_EQ(line_bits(host::RenderFrame(0), c.y), (c.row ^ c.line) & 0xFF);
   }

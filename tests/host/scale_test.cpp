@@ -57,8 +57,8 @@ std::vector<uint32_t> Scaled(host::PictureScaler& scaler, const std::vector<uint
 
 // The share of source pixel j in output pixel i, along one axis.
 double Share(int i, int j, int src, int dst) {
-  const double begin = double(i) * src / dst, end = double(i + 1) * src / dst;
-  return std::max(0.0, std::min(end, j + 1.0) - std::max(begin, double(j))) / (end - begin);
+  const double begin = static_cast<double>(i) * src / dst, end = static_cast<double>(i + 1) * src / dst;
+  return std::max(0.0, std::min(end, j + 1.0) - std::max(begin, static_cast<double>(j))) / (end - begin);
 }
 
 // Every output pixel against the exact area average: within two steps of
@@ -82,7 +82,7 @@ void ExpectAreaAverage(const std::vector<uint32_t>& frame, int src_w, int src_h,
       const bool one_dot = x0 == x1 && y0 == y1;
       bool ok = got >> 24 == 0xFF;
       for (int c = 0; c < 3; ++c) {
-        const double d = std::abs(double(got >> (16 - 8 * c) & 0xFF) - sum[c]);
+        const double d = std::abs(static_cast<double>(got >> (16 - 8 * c) & 0xFF) - sum[c]);
         ok = ok && (one_dot ? d == 0 : d <= 2);
       }
       if (!ok) {

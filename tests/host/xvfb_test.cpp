@@ -268,7 +268,7 @@ void ExpectWindowShowsFrame(const Image& window, const Image& frame) {
       ++compared;
       const uint8_t* w = window.At(x, y);
       for (int i = 0; i < 3; ++i)
-        if (std::abs(int(w[i]) - int(c[i])) > 3) {
+        if (std::abs(static_cast<int>(w[i]) - static_cast<int>(c[i])) > 3) {
           ++wrong;
           break;
         }
@@ -296,8 +296,9 @@ void ExpectSamePixels(const Image& actual, const Image& expected) {
       const uint8_t* e = expected.At(x, y);
       if (std::equal(a, a + 3, e)) continue;
       if (++differ <= 5)
-        first << " (" << x << "," << y << ") is " << int(a[0]) << "," << int(a[1]) << "," << int(a[2])
-              << " not " << int(e[0]) << "," << int(e[1]) << "," << int(e[2]) << ";";
+        first << " (" << x << "," << y << ") is " << static_cast<int>(a[0]) << "," << static_cast<int>(a[1])
+              << "," << static_cast<int>(a[2]) << " not " << static_cast<int>(e[0]) << ","
+              << static_cast<int>(e[1]) << "," << static_cast<int>(e[2]) << ";";
     }
   EXPECT_EQ(differ, 0) << "pixels differ, first:" << first.str();
 }
@@ -312,7 +313,7 @@ using Colour = std::array<double, 3>;
 
 Colour ColourAt(const Image& image, int x, int y) {
   const uint8_t* p = image.At(x, y);
-  return {double(p[0]), double(p[1]), double(p[2])};
+  return {static_cast<double>(p[0]), static_cast<double>(p[1]), static_cast<double>(p[2])};
 }
 
 double Distance(const Colour& a, const Colour& b) {
@@ -330,7 +331,7 @@ std::string Describe(const Colour& c) {
 Colour ColumnSeenByRow(const Image& frame, int i, int r, int rows) {
   Colour c{};
   for (int k = r * frame.height / rows; k < frame.height && k * rows < (r + 1) * frame.height; ++k) {
-    const double weight = double(Cover(k, r, frame.height, rows)) / frame.height;
+    const double weight = static_cast<double>(Cover(k, r, frame.height, rows)) / frame.height;
     for (int ch = 0; ch < 3; ++ch) c[ch] += weight * frame.At(i, k)[ch];
   }
   return c;
@@ -425,7 +426,7 @@ TEST(ColumnCheckTest, PassesSharpScalesAndCatchesBlurredOrLostColumns) {
   const auto area = [&](int x) {
     ColumnMix mix;
     for (int i = x * kDotsW / kW; i * kW < (x + 1) * kDotsW; ++i)
-      mix.emplace_back(i, double(Cover(i, x, kDotsW, kW)) / kDotsW);
+      mix.emplace_back(i, static_cast<double>(Cover(i, x, kDotsW, kW)) / kDotsW);
     return mix;
   };
   const struct {

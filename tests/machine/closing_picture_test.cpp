@@ -45,8 +45,8 @@ class ClosingPicture : public ::testing::Test {
   ClosingPicture() {
     file_ = fs::temp_directory_path() / ("zul-closing-" + std::to_string(::getpid()) + "-" +
                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    for (int i = 0; i < 64000; ++i) picture_.push_back(uint8_t(i * 7 + i / 320));
-    for (int i = 0; i < 768; ++i) palette_[size_t(i)] = uint8_t((i * 5) % 64);
+    for (int i = 0; i < 64000; ++i) picture_.push_back(static_cast<uint8_t>(i * 7 + i / 320));
+    for (int i = 0; i < 768; ++i) palette_[static_cast<size_t>(i)] = static_cast<uint8_t>((i * 5) % 64);
   }
   ~ClosingPicture() override { fs::remove(file_); }
 
@@ -102,13 +102,13 @@ TEST_F(ClosingPicture, ShowsTheLastBytesAsStoredUntilAKey) {
   WriteFile(100000);
   EXPECT_EQ(Run("wait 3s\nkey Enter\n"), 0);
   // Start-up ends at 0.7 s; the fade in takes 31 ticks.
-  EXPECT_NEAR(double(full_at_ns_), 0.70 * kSecond + 0.64 * kSecond, 0.06 * kSecond);
+  EXPECT_NEAR(static_cast<double>(full_at_ns_), 0.70 * kSecond + 0.64 * kSecond, 0.06 * kSecond);
   EXPECT_EQ(seen_.mode, 0x13);
   EXPECT_TRUE(seen_.graphics == picture_);
   EXPECT_TRUE(seen_.dac == palette_);
   // Faded out after the key, then the end: text mode and the closing lines,
   // and the key is not left behind.
-  EXPECT_NEAR(double(pc::NowNs()), 3.0 * kSecond + 0.64 * kSecond, 0.08 * kSecond);
+  EXPECT_NEAR(static_cast<double>(pc::NowNs()), 3.0 * kSecond + 0.64 * kSecond, 0.08 * kSecond);
   EXPECT_TRUE(host::VisibleText().starts_with(kClosingLines)) << host::VisibleText();
   EXPECT_FALSE(pc::BiosKeyAvailable());
 }
@@ -121,7 +121,7 @@ TEST_F(ClosingPicture, AMouseButtonEndsTheWait) {
                 }),
             0);
   EXPECT_TRUE(seen_.graphics == picture_);
-  EXPECT_NEAR(double(pc::NowNs()), 4.0 * kSecond + 0.64 * kSecond, 0.08 * kSecond);
+  EXPECT_NEAR(static_cast<double>(pc::NowNs()), 4.0 * kSecond + 0.64 * kSecond, 0.08 * kSecond);
 }
 
 TEST_F(ClosingPicture, AFileCutShortEndsWithoutShowingIt) {

@@ -27,7 +27,8 @@ using test::kSecond;
 std::vector<uint8_t> FixtureTexture() {
   std::vector<uint8_t> t(65536, 0);
   for (int r = 28; r < 228; ++r)
-    for (int k = 0; k < 256; ++k) t[size_t(r * 256 + k)] = uint8_t(1 + (k * 7 + r * 13) % 255);
+    for (int k = 0; k < 256; ++k)
+      t[static_cast<size_t>(r * 256 + k)] = static_cast<uint8_t>(1 + (k * 7 + r * 13) % 255);
   return t;
 }
 
@@ -38,7 +39,9 @@ class Rotozoom : public ::testing::Test {
     machine::BuildRotationTables();
   }
   static uint8_t Pixel(int x, int y) { return pc::GraphicsMemory()[y * 320 + x]; }
-  uint8_t Texel(int row, int column) const { return texture_[size_t((row & 255) * 256 + (column & 255))]; }
+  uint8_t Texel(int row, int column) const {
+    return texture_[static_cast<size_t>((row & 255) * 256 + (column & 255))];
+  }
 
   test::SimPc pc_;
   std::vector<uint8_t> texture_;
@@ -72,7 +75,7 @@ TEST_F(Rotozoom, TablesStartAsListedAndRoundHalvesAwayFromZero) {
 
 TEST_F(Rotozoom, ScaleZeroFillsTheScreenWithTheCentreTexel) {
   for (int angle : {0, 77, 200}) {
-    machine::DrawRotozoom(0x8000, 0x8000, 0, uint8_t(angle));
+    machine::DrawRotozoom(0x8000, 0x8000, 0, static_cast<uint8_t>(angle));
     int other = 0;
     for (int i = 0; i < 64000; ++i) other += pc::GraphicsMemory()[i] != Texel(128, 128);
     EXPECT_EQ(other, 0) << "angle " << angle;
@@ -112,7 +115,7 @@ uint8_t Reference(const std::vector<uint8_t>& texture, uint16_t centre_u, uint16
   const int64_t ru = step(-307.2 * std::sin(a)), rv = step(307.2 * std::cos(a));
   const int64_t u = (centre_u + (x + 1 - 160) * du + (y - 100) * ru) & 0xFFFF;
   const int64_t v = (centre_v + (x + 1 - 160) * dv + (y - 100) * rv) & 0xFFFF;
-  return texture[size_t((v >> 8) * 256 + (u >> 8))];
+  return texture[static_cast<size_t>((v >> 8) * 256 + (u >> 8))];
 }
 
 TEST_F(Rotozoom, RotatedFramesMatchAStraightforwardComputation) {
@@ -129,7 +132,7 @@ TEST_F(Rotozoom, RotatedFramesMatchAStraightforwardComputation) {
     for (int y = 0; y < 200; ++y)
       for (int x = 0; x < 320; ++x)
         wrong += Pixel(x, y) != Reference(texture_, c.centre_u, c.centre_v, c.scale, c.angle, x, y);
-    EXPECT_EQ(wrong, 0) << "scale " << c.scale << " angle " << int(c.angle);
+    EXPECT_EQ(wrong, 0) << "scale " << c.scale << " angle " << static_cast<int>(c.angle);
   }
 }
 
@@ -217,7 +220,8 @@ TEST_F(TitleTimeline, AKeyStartsTheFadeAtOnceAndIsDiscarded) {
   // At the first or second tick after the key, as the frame being drawn ends.
   EXPECT_GT(fading->at_ns, 3 * kSecond);
   EXPECT_LE(fading->at_ns, 3 * kSecond + 40 * kMs);
-  EXPECT_NEAR(double(pc::NowNs()), double(fading->at_ns + 62 * 20 * kMs), double(40 * kMs));
+  EXPECT_NEAR(static_cast<double>(pc::NowNs()), static_cast<double>(fading->at_ns + 62 * 20 * kMs),
+              static_cast<double>(40 * kMs));
   EXPECT_FALSE(pc::KeyWaiting());
   EXPECT_EQ(pc::BiosVideoMode(), 0x03);
 }

@@ -29,16 +29,17 @@ constexpr int kSubMenu = 3;
 std::string Printed(int k, bool status_line_first) {
   const std::string region = test::Contents(kRegion);
   const content::MenuRecord& record = content::MenuTable[kSubMenu];
-  std::string cells = region.substr(size_t(record.BlockOffset[k]), size_t(record.BlockSize[k]));
-  for (char& c : cells) c = char(c ^ content::kContentKey);
+  std::string cells =
+      region.substr(static_cast<size_t>(record.BlockOffset[k]), static_cast<size_t>(record.BlockSize[k]));
+  for (char& c : cells) c = static_cast<char>(c ^ content::kContentKey);
   if (status_line_first) {
     for (size_t i = 0; i < viewer::kStatusPlain.size(); ++i) cells[2 * i] = viewer::kStatusPlain[i];
   }
   std::string text;
   for (size_t line = 0; line + 160 <= cells.size(); line += 160) {
     for (size_t c = 0; c < 79; ++c) {
-      const auto ch = uint8_t(cells[line + 2 * c]);
-      text += ch < 32 ? ' ' : char(ch);
+      const auto ch = static_cast<uint8_t>(cells[line + 2 * c]);
+      text += ch < 32 ? ' ' : static_cast<char>(ch);
     }
     text += "\r\n";
   }

@@ -23,7 +23,7 @@ class RecordingPrinter final : public pc::PrinterSink {
  public:
   bool Write(std::span<const uint8_t> bytes) override {
     if (writes.empty()) screen_at_first_write = host::VisibleCells();
-    if (fail_at >= 0 && int(writes.size()) >= fail_at) return false;
+    if (fail_at >= 0 && static_cast<int>(writes.size()) >= fail_at) return false;
     writes.emplace_back(bytes.begin(), bytes.end());
     return true;
   }
@@ -62,8 +62,10 @@ std::string PrintedLine(const std::string& text) {
 std::vector<uint8_t> LineOf(const std::string& text) {
   std::vector<uint8_t> line(160);
   for (int c = 0; c < 80; ++c) {
-    line[size_t(2 * c)] = c < int(text.size()) ? uint8_t(text[size_t(c)]) : uint8_t(' ');
-    line[size_t(2 * c + 1)] = 0x1E;
+    line[static_cast<size_t>(2 * c)] = c < static_cast<int>(text.size())
+                                           ? static_cast<uint8_t>(text[static_cast<size_t>(c)])
+                                           : static_cast<uint8_t>(' ');
+    line[static_cast<size_t>(2 * c + 1)] = 0x1E;
   }
   return line;
 }
@@ -72,14 +74,14 @@ std::vector<uint8_t> LineOf(const std::string& text) {
 std::string PrintedArticleLine(int l) {
   const auto cells = test::ArticleLine(l);
   std::string text;
-  for (int c = 0; c < 79; ++c) text += char(cells[size_t(2 * c)]);
+  for (int c = 0; c < 79; ++c) text += static_cast<char>(cells[static_cast<size_t>(2 * c)]);
   return text + "\r\n";
 }
 
 TEST_F(Print, PrintArticleOverFixtures) {
   const std::string box_line = std::string("\xDA\xC4\xC4\xBF") + "\xB3\xB0\xDB\xFF";
   std::string eighty;
-  for (int c = 0; c < 80; ++c) eighty += char('0' + c % 10);
+  for (int c = 0; c < 80; ++c) eighty += static_cast<char>('0' + c % 10);
   eighty[79] = '#';
   std::vector<std::string> long_article;
   for (int l = 0; l < 407; ++l) long_article.push_back(PrintedArticleLine(l));
@@ -113,9 +115,9 @@ TEST_F(Print, PrintArticleOverFixtures) {
     printer.fail_at = c.fail_at;
     printer.jobs = 0;
     UseBlocks({c.article}, {1});
-    const auto size = int32_t(c.article.size());
+    const auto size = static_cast<int32_t>(c.article.size());
     uint8_t* const buffer = machine::state.ScreenBuffer;
-    content::ReadBlock(0, uint16_t(std::min(size, 64000)), buffer);
+    content::ReadBlock(0, static_cast<uint16_t>(std::min(size, 64000)), buffer);
     const std::vector<uint8_t> before(buffer, buffer + 65536);
 
     EXPECT_EQ(viewer::PrintArticle(buffer, size), c.ok) << c.what;
@@ -154,7 +156,8 @@ TEST_F(Print, TheHeldWholeArticlePrintsTheStatusLineFirst) {
   StartArticle(30);
   ASSERT_TRUE(viewer::PrintArticle(machine::state.ScreenBuffer, 30 * 160));
   ASSERT_EQ(printer.writes.size(), 30u);
-  EXPECT_EQ(printer.writes[0], std::string(viewer::kStatusPlain) + char(test::ArticleLine(0)[156]) + "\r\n");
+  EXPECT_EQ(printer.writes[0],
+            std::string(viewer::kStatusPlain) + static_cast<char>(test::ArticleLine(0)[156]) + "\r\n");
   EXPECT_EQ(printer.writes[1], PrintedArticleLine(1));
 }
 

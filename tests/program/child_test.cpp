@@ -46,7 +46,8 @@ TEST_F(Child, EachServiceGroupPassesItsChecks) {
     pc::dos::ExecResult result;
     EXPECT_NO_THROW(result = pc::dos::Exec(Program(c.program), "")) << c.program << " did not end";
     EXPECT_EQ(result.error, 0) << c.program;
-    EXPECT_EQ(result.exit_code, 0) << c.program << ": check " << int(result.exit_code) << " failed";
+    EXPECT_EQ(result.exit_code, 0) << c.program << ": check " << static_cast<int>(result.exit_code)
+                                   << " failed";
     EXPECT_EQ(result.how, 0) << c.program;
   }
   EXPECT_TRUE(fs::is_empty(dir_)) << "the files program deletes what it wrote";

@@ -52,7 +52,7 @@ std::string Script(const std::string& keys, const std::string& given, bool score
   }
   if (!scored) return script;
   for (int q = 1; q <= 10; ++q) {
-    if (given[size_t(q - 1)] != '.')
+    if (given[static_cast<size_t>(q - 1)] != '.')
       script += "until \"You missed #" + std::to_string(q) + ":\" 5s\nkey Enter\n";
   }
   return script + "until \"You scored\" 5s\nkey Enter\n";
@@ -62,8 +62,8 @@ std::string Script(const std::string& keys, const std::string& given, bool score
 std::vector<uint8_t> Row(uint8_t c, uint8_t attribute, const std::string& text = "") {
   std::vector<uint8_t> row;
   for (int i = 0; i < 80; ++i) {
-    const bool in_text = i >= 25 && i < 25 + int(text.size());
-    row.push_back(in_text ? uint8_t(text[size_t(i - 25)]) : c);
+    const bool in_text = i >= 25 && i < 25 + static_cast<int>(text.size());
+    row.push_back(in_text ? static_cast<uint8_t>(text[static_cast<size_t>(i - 25)]) : c);
     row.push_back(in_text ? 0x0C : attribute);
   }
   return row;
@@ -114,7 +114,7 @@ void ExpectScoreBox(const test::KeySnapshot& shot, int score, const std::string&
   };
   for (int r = 0; r < 5; ++r) { EXPECT_EQ(shot.Text(11 + r, 24, 34), rows[r]) << where << ", box row " << r; }
   // The texts in 0Ch, the extra space too; the rest of the box in 07h.
-  const int text_end = 26 + int(score_text.size());
+  const int text_end = 26 + static_cast<int>(score_text.size());
   for (int col = 24; col <= 57; ++col) {
     const bool text = col >= 26 && col < text_end;
     EXPECT_EQ(shot.Row(12)[(col - 1) * 2 + 1], text ? 0x0C : 0x07) << where << ", column " << col;
@@ -195,7 +195,7 @@ TEST_F(Quiz, KeySequencesGiveTheirScoreReviewsAndLastScrollPosition) {
     EXPECT_EQ(quiz::scores.Score, c.score) << c.name;
     size_t r = 0;
     for (int q = 1; q <= 10; ++q) {
-      const char given = c.given[size_t(q - 1)];
+      const char given = c.given[static_cast<size_t>(q - 1)];
       if (given == '.') continue;
       ASSERT_LT(r, reviews.size()) << c.name << ": no review of question " << q;
       ExpectReview(*reviews[r++], q, given, std::string(c.name) + ", review " + std::to_string(q));
@@ -261,7 +261,8 @@ TEST_F(Quiz, ScrollStepsArePacedByBlankingIntervals) {
   EXPECT_EQ(quiz::page.TopRow, 3);
   EXPECT_EQ(pc::CrtcStartCell(), 3 * 80);
   EXPECT_EQ(pc::CrtcRowScan(), 0);
-  EXPECT_NEAR(double(pc::NowNs() - start), 48.0 * 129 * pc::kScanLineNs, double(pc::kScanLineNs));
+  EXPECT_NEAR(static_cast<double>(pc::NowNs() - start), 48.0 * 129 * pc::kScanLineNs,
+              static_cast<double>(pc::kScanLineNs));
 
   // One row in the review: 16 steps of 64 + 1.
   start = pc::NowNs();
@@ -269,7 +270,8 @@ TEST_F(Quiz, ScrollStepsArePacedByBlankingIntervals) {
   EXPECT_EQ(quiz::page.TopRow, 2);
   EXPECT_EQ(pc::CrtcStartCell(), 2 * 80);
   EXPECT_EQ(pc::CrtcRowScan(), 0);
-  EXPECT_NEAR(double(pc::NowNs() - start), 16.0 * 65 * pc::kScanLineNs, double(pc::kScanLineNs));
+  EXPECT_NEAR(static_cast<double>(pc::NowNs() - start), 16.0 * 65 * pc::kScanLineNs,
+              static_cast<double>(pc::kScanLineNs));
 }
 
 }  // namespace

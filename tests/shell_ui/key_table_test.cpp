@@ -42,8 +42,8 @@ struct Case {
 };
 
 // Driver units of the cell at 1-based (col, row).
-constexpr uint16_t X(int col) { return uint16_t((col - 1) * 8 + 3); }
-constexpr uint16_t Y(int row) { return uint16_t((row - 1) * 8 + 5); }
+constexpr uint16_t X(int col) { return static_cast<uint16_t>((col - 1) * 8 + 3); }
+constexpr uint16_t Y(int row) { return static_cast<uint16_t>((row - 1) * 8 + 5); }
 
 const Case kCases[] = {
     // The worked examples on the top menu.
@@ -111,7 +111,7 @@ const Case kCases[] = {
 TEST(MenuChoice, KeysAndClicks) {
   for (const Case& c : kCases) {
     const uint16_t got = c.key == kClick ? ItemAtPress(*c.menu, c.scan, c.y)
-                                         : ItemForKey(*c.menu, c.from, c.key, uint8_t(c.scan));
+                                         : ItemForKey(*c.menu, c.from, c.key, static_cast<uint8_t>(c.scan));
     EXPECT_EQ(got, c.expect) << c.name;
   }
 }

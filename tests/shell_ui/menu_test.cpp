@@ -25,7 +25,7 @@ class Menus : public test::ShellTest {
   std::vector<uint8_t> MenuScreen(int m) {
     std::vector<uint8_t> bytes(4000, 0);
     const content::MenuRecord& record = content::MenuTable[m];
-    content::ReadBlock(record.BlockOffset[0], uint16_t(record.BlockSize[0]), bytes.data());
+    content::ReadBlock(record.BlockOffset[0], static_cast<uint16_t>(record.BlockSize[0]), bytes.data());
     return bytes;
   }
   const uint8_t* Row(int row) { return screen::VideoMemory() + (row - 1) * 160; }
@@ -50,7 +50,8 @@ TEST_F(Menus, MovingTheBarRestoresTheRowsFromTheMenuScreen) {
   EXPECT_EQ(std::memcmp(Row(row1), item1, 160), 0) << "item 1's row";
   std::vector<uint8_t> expect(screen_bytes.begin() + (row2 - 1) * 160, screen_bytes.begin() + row2 * 160);
   for (int c = top.RightX - 1; c < top.RightX - 1 + top.RightWidth; ++c) {
-    if (expect[2 * c] >= 'a' && expect[2 * c] <= 'z') expect[2 * c] = uint8_t(expect[2 * c] - 32);
+    if (expect[2 * c] >= 'a' && expect[2 * c] <= 'z')
+      expect[2 * c] = static_cast<uint8_t>(expect[2 * c] - 32);
     expect[2 * c + 1] = shell::kBarAttribute;
   }
   EXPECT_EQ(std::memcmp(Row(row2), expect.data(), 160), 0) << "item 2's row with the bar on item 9";
@@ -58,7 +59,8 @@ TEST_F(Menus, MovingTheBarRestoresTheRowsFromTheMenuScreen) {
 
 // The key that chooses item k: 1..9, then A for 10 on.
 std::string KeyFor(int k) {
-  return k <= 9 ? std::string(1, char('0' + k)) : std::string(1, char('A' + k - 10));
+  return k <= 9 ? std::string(1, static_cast<char>('0' + k))
+                : std::string(1, static_cast<char>('A' + k - 10));
 }
 
 uint8_t Kind(int m, int k) { return content::MenuTable[m].ItemKind[k - 1]; }

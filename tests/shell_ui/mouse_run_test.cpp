@@ -34,8 +34,8 @@ std::string Title(int tune) {
 }
 
 std::string Bar(int full_cells) {
-  std::string cells(16, char(0xFA));
-  cells.replace(0, size_t(full_cells), size_t(full_cells), char(0xDB));
+  std::string cells(16, static_cast<char>(0xFA));
+  cells.replace(0, static_cast<size_t>(full_cells), static_cast<size_t>(full_cells), static_cast<char>(0xDB));
   return "[" + Utf8(reinterpret_cast<const uint8_t*>(cells.data()), cells.size()) + "]";
 }
 

@@ -152,19 +152,21 @@ TEST_F(MusicMenu, ScreenAtEntryIsMusicScreenWithTheSettingsDrawn) {
   EXPECT_TRUE(std::equal(screen::TextPalette.begin(), screen::TextPalette.end(), shot.begin() + 4001))
       << "faded in a second after entry";
 
-  const auto at = [](int column, int row) { return size_t(screen::TextScreen::CellOffset(column, row)); };
+  const auto at = [](int column, int row) {
+    return static_cast<size_t>(screen::TextScreen::CellOffset(column, row));
+  };
   auto expect = music::MusicScreen.cells;
   for (int i = 0; i < 16; ++i) expect[at(40 + i, 11)] = music::kBarFull;  // volume 64
   const char* rotate = "OFF/on";
   for (int i = 0; i < 6; ++i) {
-    expect[at(46 + i, 13)] = uint8_t(rotate[i]);
+    expect[at(46 + i, 13)] = static_cast<uint8_t>(rotate[i]);
     expect[at(46 + i, 13) + 1] = i < 3 ? 0x0F : 0x07;
   }
   for (int i = 0; i < 5; ++i) expect[at(26 + i, 11) + 1] = 0x3F;  // item 1 highlighted
   const music::TitleField title = music::ComposeTitle(music::TuneTable[4].TuneTitle);
   for (int k = 0; k < music::kTitleCells; ++k) {
-    expect[at(27 + k, 17)] = uint8_t(title[size_t(k)]);
-    expect[at(27 + k, 17) + 1] = uint8_t(title[size_t(k)] >> 8);
+    expect[at(27 + k, 17)] = static_cast<uint8_t>(title[static_cast<size_t>(k)]);
+    expect[at(27 + k, 17) + 1] = static_cast<uint8_t>(title[static_cast<size_t>(k)] >> 8);
   }
   for (size_t i = 0; i < 4000; i += 2) {
     ASSERT_TRUE(shot[i] == expect[i] && shot[i + 1] == expect[i + 1])
@@ -197,13 +199,14 @@ TEST(MusicMenuTitle, CentredInTheFieldOfTwentyNineCells) {
     int first;  // cell of the first character
   } cases[] = {{28, 0}, {23, 3}, {29, 0}, {1, 14}, {0, 29}};
   for (const auto& c : cases) {
-    uint8_t title[30] = {uint8_t(c.length)};
-    for (int k = 1; k <= c.length; ++k) title[k] = uint8_t('a' + k % 26);
+    uint8_t title[30] = {static_cast<uint8_t>(c.length)};
+    for (int k = 1; k <= c.length; ++k) title[k] = static_cast<uint8_t>('a' + k % 26);
     const music::TitleField cells = music::ComposeTitle(title);
     for (int k = 0; k < music::kTitleCells; ++k) {
       const bool text = k >= c.first && k < c.first + c.length;
-      const uint16_t expect = text ? uint16_t(0x0700 | title[k - c.first + 1]) : uint16_t(0x08FA);
-      EXPECT_EQ(cells[size_t(k)], expect) << "length " << c.length << ", cell " << k;
+      const uint16_t expect =
+          text ? static_cast<uint16_t>(0x0700 | title[k - c.first + 1]) : static_cast<uint16_t>(0x08FA);
+      EXPECT_EQ(cells[static_cast<size_t>(k)], expect) << "length " << c.length << ", cell " << k;
     }
   }
 }
@@ -233,7 +236,7 @@ TEST(SimRun, TheChipIsQuietWhileTheMusicIsOff) {
   const fs::path dir = fs::temp_directory_path() / ("zul-music-off-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   std::ofstream(dir / "off.zsim") << "wait 3s\nkey Space\nuntil \"" << top_text << "\" 20s\n"
-                                  << "key " << char('A' + music_item - 10) << "\nkey Enter\n"
+                                  << "key " << static_cast<char>('A' + music_item - 10) << "\nkey Enter\n"
                                   << "until \"Now playing\" 10s\nwait 2s\n"
                                   << "key Enter\nwait 3s\nkey Enter\nwait 2s\n"
                                   << "key Esc\nuntil \"" << top_text << "\" 10s\nkey Esc\nwait 3s\n"

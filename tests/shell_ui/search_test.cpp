@@ -38,12 +38,14 @@ const char* const kLabels[] = {"January 4 ", "January 5 ", "January 6 ", "Januar
 std::vector<uint8_t> FixtureArticle() {
   std::vector<uint8_t> a(kLines * 160);
   for (int cell = 0; cell < kLines * 80; ++cell) {
-    a[size_t(2 * cell)] = '.';
-    a[size_t(2 * cell + 1)] = uint8_t(cell * 37 + 1);  // every attribute bit in play
+    a[static_cast<size_t>(2 * cell)] = '.';
+    a[static_cast<size_t>(2 * cell + 1)] =
+        static_cast<uint8_t>(cell * 37 + 1);  // every attribute bit in play
   }
   for (const Placed& w : kWords) {
     for (size_t j = 0; w.text[j] != 0; ++j)
-      a[2 * (size_t(w.line) * 80 + size_t(w.col) + j)] = uint8_t(w.text[j]);
+      a[2 * (static_cast<size_t>(w.line) * 80 + static_cast<size_t>(w.col) + j)] =
+          static_cast<uint8_t>(w.text[j]);
   }
   return a;
 }
@@ -52,16 +54,16 @@ std::array<content::DayEntry, content::kDayEntries> FixtureDays() {
   std::array<content::DayEntry, content::kDayEntries> days{};
   for (int k = 0; k < content::kDayEntries; ++k) {
     const std::string label = k < 7 ? kLabels[k] : "";
-    days[size_t(k)].Label[0] = uint8_t(label.size());
-    std::memcpy(days[size_t(k)].Label + 1, label.data(), label.size());
-    days[size_t(k)].Start = uint16_t(k < 7 ? k * kDayLines * 160 : kLines * 160);
+    days[static_cast<size_t>(k)].Label[0] = static_cast<uint8_t>(label.size());
+    std::memcpy(days[static_cast<size_t>(k)].Label + 1, label.data(), label.size());
+    days[static_cast<size_t>(k)].Start = static_cast<uint16_t>(k < 7 ? k * kDayLines * 160 : kLines * 160);
   }
   return days;
 }
 
 void PutCells(uint8_t* at, std::string_view text, uint8_t attribute) {
   for (size_t j = 0; j < text.size(); ++j) {
-    at[2 * j] = uint8_t(text[j]);
+    at[2 * j] = static_cast<uint8_t>(text[j]);
     at[2 * j + 1] = attribute;
   }
 }
@@ -74,12 +76,12 @@ std::array<uint8_t, 4000> HitScreen(const std::vector<uint8_t>& article, int cel
   std::array<uint8_t, 4000> s{};
   const int first = std::max(0, cell / 80 - 11);
   for (int row = 0; row < 23 && first + row < kLines; ++row) {
-    std::memcpy(&s[size_t(row) * 160], &article[size_t(first + row) * 160], 160);
+    std::memcpy(&s[static_cast<size_t>(row) * 160], &article[static_cast<size_t>(first + row) * 160], 160);
   }
-  for (int col = 0; col < 80; ++col) PutCells(&s[23 * 160 + size_t(col) * 2], "\xC4", 0x07);
+  for (int col = 0; col < 80; ++col) PutCells(&s[23 * 160 + static_cast<size_t>(col) * 2], "\xC4", 0x07);
   for (int j = 0; j < n; ++j) {
-    const size_t at = size_t(cell + j - first * 80) * 2;
-    s[at + 1] = uint8_t(((article[size_t(cell + j) * 2 + 1] & 7) << 4) | 0x0F);
+    const size_t at = static_cast<size_t>(cell + j - first * 80) * 2;
+    s[at + 1] = static_cast<uint8_t>(((article[static_cast<size_t>(cell + j) * 2 + 1] & 7) << 4) | 0x0F);
   }
   PutCells(&s[24 * 160 + 22 * 2], label + ":   N - Next   Esc - Abort", 0x0F);
   return s;
@@ -138,7 +140,7 @@ TEST_F(Search, SearchArticleShowsEachHitOnItsOwnScreen) {
     viewer::state = {};
     // A screen to find again when nothing is shown, scrolled away from 0/0.
     uint8_t* cells = screen::VideoMemory();
-    for (int k = 0; k < 8000; ++k) cells[k] = uint8_t(k * 7);
+    for (int k = 0; k < 8000; ++k) cells[k] = static_cast<uint8_t>(k * 7);
     screen::SetScrollOrigin(80, 5);
     const std::vector<uint8_t> before(cells, cells + 8000);
     const auto dac_before = pc::Video().dac;
@@ -146,7 +148,7 @@ TEST_F(Search, SearchArticleShowsEachHitOnItsOwnScreen) {
     pc_.Script(Keys(c.keys));
 
     const uint8_t result =
-        viewer::SearchArticle(c.text, article.data(), uint16_t(article.size()), days.data());
+        viewer::SearchArticle(c.text, article.data(), static_cast<uint16_t>(article.size()), days.data());
 
     EXPECT_EQ(result, c.result) << c.what;
     EXPECT_FALSE(pc::CursorVisible()) << c.what;
@@ -177,7 +179,7 @@ TEST_F(Search, SearchArticleStaysWithinTheDayTableAndTheScreen) {
   auto days = FixtureDays();
   days[content::kDayEntries - 1].Start = 35 * 160;
   pc_.Script(Keys("Esc"));
-  viewer::SearchArticle("owl", article.data(), uint16_t(article.size()), days.data());
+  viewer::SearchArticle("owl", article.data(), static_cast<uint16_t>(article.size()), days.data());
   EXPECT_EQ(FirstDifference(host::VisibleCells(), HitScreen(article, 38 * 80 + 30, 3, "")), "");
 
   // A text longer than the screen: its highlighted copy stops at row 24.
@@ -185,7 +187,7 @@ TEST_F(Search, SearchArticleStaysWithinTheDayTableAndTheScreen) {
   uint8_t* below = screen::VideoMemory() + 4000;
   std::memset(below, 0x55, 4000);
   pc_.Script(Keys("Esc"));
-  viewer::SearchArticle(std::string(2500, 'a'), letters.data(), uint16_t(letters.size()),
+  viewer::SearchArticle(std::string(2500, 'a'), letters.data(), static_cast<uint16_t>(letters.size()),
                         FixtureDays().data());
   EXPECT_EQ(std::count(below, below + 4000, 0x55), 4000);
 }
@@ -217,9 +219,9 @@ TEST_F(Search, ReadLineTakesKeysAndEchoesAfterThePrompt) {
     EXPECT_FALSE(pc::CursorVisible()) << c.what;
     std::array<uint8_t, 3 * 160> rows{};
     for (int col = 0; col < 80; ++col) {
-      PutCells(&rows[size_t(col) * 2], "\xC4", 0x07);
-      PutCells(&rows[160 + size_t(col) * 2], " ", 0x07);
-      PutCells(&rows[320 + size_t(col) * 2], "\xC4", 0x07);
+      PutCells(&rows[static_cast<size_t>(col) * 2], "\xC4", 0x07);
+      PutCells(&rows[160 + static_cast<size_t>(col) * 2], " ", 0x07);
+      PutCells(&rows[320 + static_cast<size_t>(col) * 2], "\xC4", 0x07);
     }
     PutCells(&rows[160], "Search: ", 0x0F);
     PutCells(&rows[160 + 16], c.text, 0x07);
@@ -247,7 +249,7 @@ TEST_F(Search, SInTheViewerSearchesOnlyWhatTheBufferHolds) {
 TEST_F(Search, SInTheViewerSearchesAndRebuildsTheView) {
   constexpr int kViewerLines = 200;
   auto days = FixtureDays();
-  days[content::kDayEntries - 1].Start = uint16_t(kViewerLines * 160);
+  days[content::kDayEntries - 1].Start = static_cast<uint16_t>(kViewerLines * 160);
   const struct {
     const char* what;
     bool days;

@@ -41,8 +41,9 @@ inline std::vector<uint8_t> ArticleLine(int l) {
   char text[16];
   const int n = std::snprintf(text, sizeof text, "line %d", l);
   for (int c = 0; c < 80; ++c) {
-    line[size_t(2 * c)] = c < n ? uint8_t(text[c]) : uint8_t('a' + (l + c) % 26);
-    line[size_t(2 * c + 1)] = uint8_t(1 + (l + c) % 15);
+    line[static_cast<size_t>(2 * c)] =
+        c < n ? static_cast<uint8_t>(text[c]) : static_cast<uint8_t>('a' + (l + c) % 26);
+    line[static_cast<size_t>(2 * c + 1)] = static_cast<uint8_t>(1 + (l + c) % 15);
   }
   return line;
 }
@@ -88,7 +89,7 @@ class ShellTest : public ::testing::Test {
     std::ofstream out(scratch_, std::ios::binary);
     content::MenuRecord& record = content::MenuTable[kSpareMenu];
     record = {};
-    record.LeftCount = uint8_t(blocks.size());
+    record.LeftCount = static_cast<uint8_t>(blocks.size());
     record.FirstItemRow = 13;
     record.LeftX = 11;
     record.LeftWidth = 28;
@@ -96,13 +97,14 @@ class ShellTest : public ::testing::Test {
     for (size_t k = 0; k < blocks.size(); ++k) {
       std::vector<uint8_t> scrambled = blocks[k];
       for (size_t i = 0; i < scrambled.size(); i += 16000) {
-        content::Unscramble(scrambled.data() + i, uint16_t(std::min<size_t>(16000, scrambled.size() - i)));
+        content::Unscramble(scrambled.data() + i,
+                            static_cast<uint16_t>(std::min<size_t>(16000, scrambled.size() - i)));
       }
       out.write(reinterpret_cast<const char*>(scrambled.data()), std::streamsize(scrambled.size()));
       record.BlockOffset[k + 1] = offset;
-      record.BlockSize[k + 1] = int32_t(scrambled.size());
+      record.BlockSize[k + 1] = static_cast<int32_t>(scrambled.size());
       record.ItemKind[k] = kinds[k];
-      offset += int32_t(scrambled.size());
+      offset += static_cast<int32_t>(scrambled.size());
     }
     out.close();
     const auto handle = pc::dos::Open(scratch_.string(), pc::dos::Access::Read);
@@ -117,7 +119,7 @@ class ShellTest : public ::testing::Test {
   void StartArticle(int lines, const content::DayEntry* days = nullptr) {
     UseBlocks({Article(lines)}, {1});
     const int32_t size = lines * 160;
-    content::ReadBlock(0, uint16_t(std::min(size, 64000)), machine::state.ScreenBuffer);
+    content::ReadBlock(0, static_cast<uint16_t>(std::min(size, 64000)), machine::state.ScreenBuffer);
     viewer::StartView(machine::state.ScreenBuffer, size, days);
   }
 

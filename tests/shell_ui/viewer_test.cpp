@@ -34,7 +34,7 @@ void ExpectRowHoldsLine(int row, int line, int lines, bool days, const std::stri
   if (line == 0) {
     const std::string_view status = days ? viewer::kStatusWithSearch : viewer::kStatusPlain;
     for (size_t c = 0; c < status.size(); ++c) {
-      expect[2 * c] = uint8_t(status[c]);
+      expect[2 * c] = static_cast<uint8_t>(status[c]);
       expect[2 * c + 1] = 0x07;
     }
   }
@@ -156,7 +156,7 @@ TEST_F(Viewer, EscDuringAHomeOrEndScrollLeavesRightAfterTheScroll) {
     machine::state.*c.flag = 0;
     // 6,112 pixel lines at 32 scan lines each, then the fade-out.
     const double scroll_s = (kLines - 25) * 16 * 32 * pc::kScanLineNs / 1e9;
-    const double took_s = double(pc::NowNs() - from) / 1e9;
+    const double took_s = static_cast<double>(pc::NowNs() - from) / 1e9;
     EXPECT_FALSE(stays);
     EXPECT_GT(took_s, scroll_s);
     EXPECT_LT(took_s, scroll_s + 0.8);
@@ -171,8 +171,8 @@ TEST_F(Viewer, KeysPilingUpDuringAScrollAreDiscarded) {
   StartArticle(407);
   // Three keys at once, as a busy machine sees them: the first counts.
   for (const int scan : {0x02, 0x03, 0x04}) {
-    pc::QueueScanCode(uint8_t(scan), uint8_t('0' + scan - 1));
-    pc::QueueScanCode(uint8_t(scan | 0x80));
+    pc::QueueScanCode(static_cast<uint8_t>(scan), static_cast<uint8_t>('0' + scan - 1));
+    pc::QueueScanCode(static_cast<uint8_t>(scan | 0x80));
   }
   machine::state.HeldDown = 1;
   EXPECT_TRUE(viewer::MainPass());
@@ -254,7 +254,7 @@ TEST_F(Viewer, ScrollSpeedsInMachineTime) {
     machine::state.*c.flag = 1;
     const int64_t from = pc::NowNs();
     for (int i = 0; i < c.passes; ++i) viewer::MainPass();
-    const double seconds = double(pc::NowNs() - from) / 1e9;
+    const double seconds = static_cast<double>(pc::NowNs() - from) / 1e9;
     machine::state.*c.flag = 0;
     const double rate = PixelOffset() / 16.0 / seconds;
     EXPECT_NEAR(rate, c.lines_per_second, c.lines_per_second * 0.05)

@@ -26,7 +26,7 @@ struct KeySnapshot {
   // Characters of visible row `row` (1-based) from `column` on.
   std::string Text(int row, int column, size_t count) const {
     std::string s;
-    for (size_t i = 0; i < count; ++i) s += char(visible[((row - 1) * 80 + column - 1 + i) * 2]);
+    for (size_t i = 0; i < count; ++i) s += static_cast<char>(visible[((row - 1) * 80 + column - 1 + i) * 2]);
     return s;
   }
   const uint8_t* Row(int row) const { return visible.data() + (row - 1) * 160; }

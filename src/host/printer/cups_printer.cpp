@@ -16,7 +16,7 @@ std::string PrinterTextUtf8(std::span<const uint8_t> bytes) {
   text.reserve(bytes.size() * 3);
   for (const uint8_t b : bytes) {
     if (b < 0x20) {
-      text += char(b);
+      text += static_cast<char>(b);
     } else {
       text += cp437::EncodeUtf8(cp437::kToUnicode[b]);
     }

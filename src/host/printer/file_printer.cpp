@@ -34,7 +34,7 @@ bool FilePrinter::Write(std::span<const uint8_t> bytes) {
     const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return Fail(n < 0 ? errno : EIO);
-    done += size_t(n);
+    done += static_cast<size_t>(n);
   }
   return true;
 }

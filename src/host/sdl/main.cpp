@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
   const std::string state_path =
       host::sdl::WindowStatePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
   host::sdl::SdlBackend backend(WindowToOpen(options, host::sdl::LoadWindowState(state_path)), options.mute,
-                           options.gpu);
+                                options.gpu);
   pc::Boot(config, backend);
   // A signal that came while SDL started is passed on here.
   host::posix::SetStopHandler(pc::RequestStop);

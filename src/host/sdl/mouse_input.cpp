@@ -22,26 +22,28 @@ SDL_Rect PictureRect(int out_w, int out_h) {
 }
 
 VirtualPoint ToVirtual(const SDL_Rect& picture, float px, float py) {
-  const float fx = (px - float(picture.x)) * kVirtualWidth / float(picture.w);
-  const float fy = (py - float(picture.y)) * kVirtualHeight / float(picture.h);
+  const float fx = (px - static_cast<float>(picture.x)) * kVirtualWidth / static_cast<float>(picture.w);
+  const float fy = (py - static_cast<float>(picture.y)) * kVirtualHeight / static_cast<float>(picture.h);
   VirtualPoint p;
   p.inside = fx >= 0 && fy >= 0 && fx < kVirtualWidth && fy < kVirtualHeight;
-  p.x = std::clamp(int(std::floor(fx)), 0, kVirtualWidth - 1);
-  p.y = std::clamp(int(std::floor(fy)), 0, kVirtualHeight - 1);
+  p.x = std::clamp(static_cast<int>(std::floor(fx)), 0, kVirtualWidth - 1);
+  p.y = std::clamp(static_cast<int>(std::floor(fy)), 0, kVirtualHeight - 1);
   return p;
 }
 
 SDL_FPoint FromVirtual(const SDL_Rect& picture, int x, int y) {
-  return {float(picture.x) + (float(x) + 0.5f) * float(picture.w) / kVirtualWidth,
-          float(picture.y) + (float(y) + 0.5f) * float(picture.h) / kVirtualHeight};
+  return {static_cast<float>(picture.x) +
+              (static_cast<float>(x) + 0.5f) * static_cast<float>(picture.w) / kVirtualWidth,
+          static_cast<float>(picture.y) +
+              (static_cast<float>(y) + 0.5f) * static_cast<float>(picture.h) / kVirtualHeight};
 }
 
 std::pair<int, int> MickeyCounter::Add(const SDL_Rect& picture, float dx_px, float dy_px) {
-  const float mx = rest_x_ + dx_px * kVirtualWidth / float(picture.w);
-  const float my = rest_y_ + dy_px * kPictureLines / float(picture.h);
-  const int dx = int(mx), dy = int(my);  // towards zero; the rest carries
-  rest_x_ = mx - float(dx);
-  rest_y_ = my - float(dy);
+  const float mx = rest_x_ + dx_px * kVirtualWidth / static_cast<float>(picture.w);
+  const float my = rest_y_ + dy_px * kPictureLines / static_cast<float>(picture.h);
+  const int dx = static_cast<int>(mx), dy = static_cast<int>(my);  // towards zero; the rest carries
+  rest_x_ = mx - static_cast<float>(dx);
+  rest_y_ = my - static_cast<float>(dy);
   return {dx, dy};
 }
 
@@ -53,7 +55,7 @@ SDL_Rect MouseInput::Picture(SDL_Window* window, SDL_Renderer* renderer, float& 
     out_w = win_w;
     out_h = win_h;
   }
-  scale = float(out_w) / float(std::max(win_w, 1));
+  scale = static_cast<float>(out_w) / static_cast<float>(std::max(win_w, 1));
   return PictureRect(out_w, out_h);
 }
 
@@ -76,7 +78,8 @@ void MouseInput::BeginFrame(SDL_Window* window, SDL_Renderer* renderer) {
   if (window && placed_x_ >= 0 && (x != placed_x_ || y != placed_y_) && SDL_GetMouseFocus() == window) {
     float scale = 1;
     const SDL_FPoint p = FromVirtual(Picture(window, renderer, scale), x, y);
-    SDL_WarpMouseInWindow(window, int(std::lround(p.x / scale)), int(std::lround(p.y / scale)));
+    SDL_WarpMouseInWindow(window, static_cast<int>(std::lround(p.x / scale)),
+                          static_cast<int>(std::lround(p.y / scale)));
   }
   placed_x_ = x;
   placed_y_ = y;
@@ -87,8 +90,10 @@ bool MouseInput::OnEvent(const SDL_Event& e, SDL_Window* window, SDL_Renderer* r
   switch (e.type) {
     case SDL_MOUSEMOTION: {
       const SDL_Rect picture = Picture(window, renderer, scale);
-      const VirtualPoint p = ToVirtual(picture, float(e.motion.x) * scale, float(e.motion.y) * scale);
-      const auto [dx, dy] = mickeys_.Add(picture, float(e.motion.xrel) * scale, float(e.motion.yrel) * scale);
+      const VirtualPoint p =
+          ToVirtual(picture, static_cast<float>(e.motion.x) * scale, static_cast<float>(e.motion.y) * scale);
+      const auto [dx, dy] = mickeys_.Add(picture, static_cast<float>(e.motion.xrel) * scale,
+                                         static_cast<float>(e.motion.yrel) * scale);
       SDL_ShowCursor(p.inside ? SDL_DISABLE : SDL_ENABLE);
       pc::mouse::HostPlace(p.x, p.y, dx, dy);
       placed_x_ = pc::mouse::PointerX();
@@ -99,7 +104,7 @@ bool MouseInput::OnEvent(const SDL_Event& e, SDL_Window* window, SDL_Renderer* r
     case SDL_MOUSEBUTTONUP: {
       if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) return true;
       const int button = e.button.button == SDL_BUTTON_LEFT ? 0 : 1;
-      const uint8_t bit = uint8_t(1 << button);
+      const uint8_t bit = static_cast<uint8_t>(1 << button);
       if (e.type == SDL_MOUSEBUTTONDOWN) {
         pc::mouse::HostButton(button, true);
         pressed_this_frame_ |= bit;

@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdio>
 
-#include "pc/clock.h"
 #include "pc/child/cpu.h"
+#include "pc/clock.h"
 #include "pc/keyboard.h"
 #include "pc/mouse.h"
 #include "pc/video.h"
@@ -26,7 +26,7 @@ void UnprovidedFunction(uint8_t vector) {
   cpu::Unprovided(call);
 }
 
-uint8_t* Cell(int row, int col) { return &Video().text[size_t(row * kColumns + col) * 2]; }
+uint8_t* Cell(int row, int col) { return &Video().text[static_cast<size_t>(row * kColumns + col) * 2]; }
 
 // AH=06h/07h: rows [top, bottom] x columns [left, right] move up (lines > 0)
 // or down; 0 lines clears the window. New lines take `attribute`.
@@ -55,7 +55,7 @@ void ScrollWindow(int lines, uint8_t attribute, int top, int left, int bottom, i
 void WriteCells(uint8_t character, const uint8_t* attribute, uint16_t count) {
   VideoState& video = Video();
   if (video.mode != 0x03) return;
-  size_t at = size_t(video.cursor_row * kColumns + video.cursor_col) * 2;
+  size_t at = static_cast<size_t>(video.cursor_row * kColumns + video.cursor_col) * 2;
   for (uint16_t i = 0; i < count && at < 4000; ++i, at += 2) {
     video.text[at] = character;
     if (attribute) video.text[at + 1] = *attribute;

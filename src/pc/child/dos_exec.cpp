@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "pc/child/cpu.h"
-#include "pc/dos.h"
 #include "pc/child/dos_services.h"
+#include "pc/dos.h"
 
 namespace pc::dos {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "pc/child/bios_services.h"
-#include "pc/clock.h"
 #include "pc/child/cpu.h"
+#include "pc/clock.h"
 #include "pc/dos.h"
 #include "pc/keyboard.h"
 
