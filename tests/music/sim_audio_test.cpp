@@ -96,7 +96,7 @@ TEST_F(SimAudio, StartUpTuneIsAudibleWithinTheFirstSecond) {
 TEST_F(SimAudio, WithoutAChipTheMenusWorkInSilence) {
   const fs::path wav = dir_ / "quiet.wav", log = dir_ / "quiet.log";
   EXPECT_EQ(Sim("--no-opl --exe " + std::string(ZUL_BUILD_DIR) + "/data/content/region.bin" + " --script " +
-                ZUL_SOURCE_DIR + "/tests/scripts/menus.zsim --max-time 60 --wav " + wav.string() +
+                ZUL_SOURCE_DIR + "/tests/replay/menus/menus.zsim --max-time 60 --wav " + wav.string() +
                 " --opl-log " + log.string() + " --out " + dir_.string()),
             0);
   const std::vector<int16_t> s = Samples(wav);
