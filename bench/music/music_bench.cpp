@@ -17,6 +17,7 @@
 #include "music/tune_table.h"
 #include "pc/clock.h"
 #include "pc/opl2.h"
+#include "shell/main_program.h"
 #include "tune_compiler.h"
 
 namespace {
@@ -60,7 +61,7 @@ std::string NineEntryTune() {
 void BM_PlayerTickNineEntries(benchmark::State& st) {
   SinkBackend backend(false);
   pc::Boot({}, backend);
-  music::state = {};
+  shell::ResetModules();
   music::InstallMusicTimer();
   const std::vector<uint8_t> body = tunes::CompileTune(NineEntryTune()).body;
   music::StartTune(body);
@@ -75,7 +76,7 @@ BENCHMARK(BM_PlayerTickNineEntries)->Unit(benchmark::kMicrosecond);
 void BM_PlayerTickNineEntriesForeground(benchmark::State& st) {
   SinkBackend backend(false);
   pc::Boot({}, backend);
-  music::state = {};
+  shell::ResetModules();
   music::state.OplPresent = true;
   music::state.TimerInstalled = true;
   const std::vector<uint8_t> body = tunes::CompileTune(NineEntryTune()).body;
@@ -93,7 +94,7 @@ void RunTune4(benchmark::State& st, bool audio, pc::OplEmulator emulator) {
   for (auto _ : st) {
     SinkBackend backend(audio);
     pc::Boot({}, backend);
-    music::state = {};
+    shell::ResetModules();
     music::InstallMusicTimer();
     music::PlayTune(4);
     pc::AdvanceTo(10 * kSecondNs);
@@ -122,7 +123,7 @@ void BM_SilenceAfterTune4(benchmark::State& st) {
   for (auto _ : st) {
     st.PauseTiming();
     pc::Boot({}, backend);
-    music::state = {};
+    shell::ResetModules();
     music::InstallMusicTimer();
     music::PlayTune(4);
     pc::AdvanceTo(kSecondNs);
@@ -152,7 +153,7 @@ void BM_SimWavMinute(benchmark::State& st) {
     wav->Open(path, pc::kOplRateHz);
     backend.SetWav(std::move(wav));
     pc::Boot({}, backend);
-    music::state = {};
+    shell::ResetModules();
     host::sim::AuditionTune({row.Body, row.BodySize}, 60);
     backend.SetWav(nullptr);
   }

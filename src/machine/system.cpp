@@ -15,13 +15,6 @@
 namespace machine {
 namespace {
 
-struct Saved {
-  pc::InterruptHandler TimerVector = nullptr;
-  pc::InterruptHandler KeyboardVector = nullptr;
-  pc::ExitStep ExitStep = nullptr;
-};
-Saved saved;
-
 constexpr uint8_t kPauseLast = 0xC5;
 
 }  // namespace
@@ -39,11 +32,11 @@ void SystemStartup() {
     pc::WriteLine("Out of memory");
     pc::Halt(1);
   }
-  saved.KeyboardVector = pc::GetVector(0x09);
-  saved.ExitStep = pc::CurrentExitStep();
+  state.SavedKeyboardVector = pc::GetVector(0x09);
+  state.SavedExitStep = pc::CurrentExitStep();
   pc::SetExitStep(ExitMessage);
   music::InstallMusicTimer();
-  saved.TimerVector = pc::GetVector(0x08);
+  state.SavedTimerVector = pc::GetVector(0x08);
   pc::SetVector(0x08, TimerHandler);
   state.HeldHome = state.HeldUp = state.HeldPgUp = 0;
   state.HeldEnd = state.HeldDown = state.HeldPgDn = 0;
@@ -61,7 +54,7 @@ void SystemStartup() {
 void TimerHandler() {
   screen::FadeTick();
   if (state.Paused == 0) ++state.TickCount;
-  saved.TimerVector();
+  state.SavedTimerVector();
 }
 
 void KeyboardHandler() {
@@ -82,7 +75,7 @@ void KeyboardHandler() {
   state.PauseSecondE1 = p.PauseSecondE1;
   state.Pause9D = p.Pause9D;
   state.Paused = p.Paused;
-  saved.KeyboardVector();
+  state.SavedKeyboardVector();
 }
 
 PauseFlags PauseStep(PauseFlags p, uint8_t s) {
@@ -103,12 +96,12 @@ PauseFlags PauseStep(PauseFlags p, uint8_t s) {
 }
 
 void ExitMessage() {
-  pc::SetExitStep(saved.ExitStep);
+  pc::SetExitStep(state.SavedExitStep);
   pc::SetTextAttribute(0x07);
   screen::SetTextMode();
   pc::WriteLine("Thank you for your interest in Zulander.");
   pc::WriteLine(std::string("Send comments to ") + kContactAddress + ".");
-  pc::SetVector(0x09, saved.KeyboardVector);
+  pc::SetVector(0x09, state.SavedKeyboardVector);
 }
 
 }  // namespace machine

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+#include "pc/clock.h"
+#include "pc/runtime.h"
+
 namespace machine {
 
 struct State {
@@ -13,6 +16,10 @@ struct State {
   uint8_t HeldHome = 0, HeldUp = 0, HeldPgUp = 0;
   uint8_t HeldEnd = 0, HeldDown = 0, HeldPgDn = 0;
   uint8_t PauseFirstE1 = 0, PauseSecondE1 = 0, Pause9D = 0;
+  // What the handlers and the exit step chain to.
+  pc::InterruptHandler SavedTimerVector = nullptr;
+  pc::InterruptHandler SavedKeyboardVector = nullptr;
+  pc::ExitStep SavedExitStep = nullptr;
 };
 inline State state;
 

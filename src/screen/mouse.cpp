@@ -11,14 +11,12 @@ namespace {
 constexpr uint16_t kAllEvents = 0x1F;
 constexpr uint16_t kCentreX = 320, kCentreY = 100;
 
-pc::ExitStep saved_exit_step = nullptr;
-
 }  // namespace
 
 void MouseInit() {
   mouse.MousePresent = pc::mouse::Reset() != 0 ? 1 : 0;
   if (!mouse.MousePresent) return;
-  saved_exit_step = pc::CurrentExitStep();
+  mouse.SavedExitStep = pc::CurrentExitStep();
   pc::SetExitStep(MouseShutdown);
   mouse.MouseCursorShown = 0;
   MouseClear();
@@ -46,7 +44,7 @@ void MouseEventHandler(const pc::mouse::Event& event) {
 }
 
 void MouseShutdown() {
-  pc::SetExitStep(saved_exit_step);
+  pc::SetExitStep(mouse.SavedExitStep);
   pc::mouse::SoftwareReset();
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "pc/mouse.h"
+#include "pc/runtime.h"
 
 namespace screen {
 
@@ -17,7 +18,8 @@ struct MouseState {
   uint16_t LeftPressY = 0;
   uint8_t MouseMoved = 0;
   int16_t MouseMotionY = 0;
-  uint16_t LastMickeyY = 0;  // the driver's vertical counter at the last movement
+  uint16_t LastMickeyY = 0;              // the driver's vertical counter at the last movement
+  pc::ExitStep SavedExitStep = nullptr;  // MouseShutdown chains to it
 };
 inline MouseState mouse;
 

@@ -2,15 +2,21 @@
 #include "shell/main_program.h"
 
 #include "content/content_store.h"
+#include "content/menu_state.h"
 #include "machine/closing_picture.h"
 #include "machine/system.h"
 #include "machine/title_intro.h"
+#include "music/engine.h"
 #include "music/music.h"
+#include "music/music_menu.h"
 #include "pc/runtime.h"
+#include "quiz/mark_page.h"
+#include "quiz/quiz.h"
 #include "screen/mouse.h"
 #include "screen/screen.h"
 #include "shell/main_menu.h"
 #include "viewer/print.h"
+#include "viewer/viewer.h"
 
 namespace shell {
 
@@ -21,7 +27,23 @@ void CheckProcessor() {
   }
 }
 
+void ResetModules() {
+  screen::state = {};
+  screen::mouse = {};
+  content::store = {};
+  content::menu = {};
+  music::state = {};
+  music::music_menu = {};
+  machine::state = {};
+  machine::title = {};
+  quiz::page = {};  // the ballot's page too
+  quiz::scores = {};
+  viewer::state = {};
+  viewer::print = {};
+}
+
 void Main() {
+  ResetModules();
   screen::MouseInit();
   viewer::PrinterInit();
   machine::SystemStartup();

@@ -14,6 +14,7 @@
 
 #include "ballot/ballot_page.h"
 #include "quiz/mark_page.h"
+#include "screen/screen.h"
 #include "support/directory.h"
 #include "support/key_snapshots.h"
 #include "support/scratch_dir.h"

@@ -18,6 +18,7 @@
 #include "music/engine.h"
 #include "music/music.h"
 #include "music/tune_table.h"
+#include "screen/mouse.h"
 #include "shell/item_actions.h"
 #include "support/content_markers.h"
 #include "support/shell_fixture.h"

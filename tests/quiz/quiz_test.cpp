@@ -11,6 +11,7 @@
 #include "pc/clock.h"
 #include "quiz/mark_page.h"
 #include "quiz/quiz_page.h"
+#include "screen/screen.h"
 #include "support/key_snapshots.h"
 #include "support/sim_pc.h"
 
@@ -254,7 +255,6 @@ TEST_F(Quiz, NoTickOutlivesAVisit) {
 TEST_F(Quiz, ScrollStepsArePacedByBlankingIntervals) {
   // Three rows while answering: 48 steps of 128 + 1 blanking intervals.
   test::SimPc pc;
-  quiz::page = {};
   pc::WaitBlankingStart();
   int64_t start = pc::NowNs();
   quiz::ScrollIntoView(17);

@@ -6,16 +6,10 @@
 
 #include <string>
 
-#include "content/content_store.h"
-#include "content/menu_state.h"
 #include "host/sim/script.h"
 #include "host/sim/sim_backend.h"
-#include "machine/system.h"
-#include "machine/title_intro.h"
-#include "music/engine.h"
 #include "pc/clock.h"
-#include "screen/mouse.h"
-#include "screen/screen.h"
+#include "shell/main_program.h"
 
 namespace test {
 
@@ -25,13 +19,7 @@ constexpr int64_t kSecond = 1'000'000'000;
 class SimPc {
  public:
   explicit SimPc(pc::Config config = {}, int64_t max_time_ns = 600 * kSecond) : backend(max_time_ns) {
-    screen::state = {};
-    screen::mouse = {};
-    machine::state = {};
-    machine::title = {};
-    music::state = {};
-    content::menu = {};
-    content::store = {};
+    shell::ResetModules();
     pc::Boot(config, backend);
   }
 
