@@ -35,8 +35,26 @@ constexpr int kMenuCount = 33;
 constexpr int kSectionCount = 4;
 constexpr int kDayEntries = 8;
 
+// Item kinds (MenuRecord::ItemKind): what an item does when it is chosen.
+// Kinds from 14 on do nothing.
+constexpr uint8_t kKindSubMenu = 0;
+constexpr uint8_t kKindArticle = 1;
+constexpr uint8_t kKindPlainArticle = 2;
+constexpr uint8_t kKindMusic = 3;
+constexpr uint8_t kKindFirstSection = 4;  // the weekly sections, in the order of their tables
+constexpr uint8_t kKindLastSection = kKindFirstSection + kSectionCount - 1;
+constexpr uint8_t kKindBack = 8;
+constexpr uint8_t kKindProgram = 9;
+constexpr uint8_t kKindSearch = 10;
+constexpr uint8_t kKindArticleAndLogo = 11;
+constexpr uint8_t kKindBallot = 12;
+constexpr uint8_t kKindQuiz = 13;
+static_assert(kKindLastSection == 7);
+
+constexpr bool IsSectionKind(int kind) { return kind >= kKindFirstSection && kind <= kKindLastSection; }
+
 extern MenuRecord MenuTable[kMenuCount];
-extern int32_t SectionOffset[kSectionCount];  // sections of kinds 4..7
+extern int32_t SectionOffset[kSectionCount];  // sections of kinds kKindFirstSection on
 extern DayEntry DayTable[kSectionCount][kDayEntries];
 extern const int32_t ContentLength;
 extern const uint32_t ContentChecksum;  // of the whole region

@@ -55,16 +55,16 @@ void DoItemAction() {
   uint8_t* const buffer = machine::state.ScreenBuffer;
 
   switch (kind) {
-    case kKindSubMenu:
+    case content::kKindSubMenu:
       content::menu.CurrentMenu = k;
       content::menu.CurrentItem = content::menu.NextItem = 1;
       break;
-    case kKindArticle:
+    case content::kKindArticle:
       ReadItemBlock(record, k);
       viewer::ViewArticle(buffer, size, nullptr);
       break;
-    case kKindMusic: music::MusicMenu(); break;
-    case kKindPlainArticle: {
+    case content::kKindMusic: music::MusicMenu(); break;
+    case content::kKindPlainArticle: {
       // A longer plain text would outgrow the buffer once widened.
       const int32_t n = std::clamp<int32_t>(size, 0, kMaxPlainArticleBytes);
       ReadItemBlock(record, k);
@@ -72,26 +72,26 @@ void DoItemAction() {
       viewer::ViewArticle(buffer, 2 * n, nullptr);
       break;
     }
-    case 4:
-    case 5:
-    case 6:
-    case 7:
+    case content::kKindFirstSection:
+    case content::kKindFirstSection + 1:
+    case content::kKindFirstSection + 2:
+    case content::kKindLastSection:
       ReadItemBlock(record, k);
-      viewer::ViewArticle(buffer, size, content::DayTable[kind - kKindFirstSection]);
+      viewer::ViewArticle(buffer, size, content::DayTable[kind - content::kKindFirstSection]);
       break;
-    case kKindBack: content::menu.MenuKey = 27; break;
-    case kKindSearch: SearchAllSections(); break;
-    case kKindArticleAndLogo:
+    case content::kKindBack: content::menu.MenuKey = 27; break;
+    case content::kKindSearch: SearchAllSections(); break;
+    case content::kKindArticleAndLogo:
       ReadItemBlock(record, k);
       viewer::ViewArticle(buffer, size, nullptr);
       viewer::ViewArticle(LogoPage, kLogoPageBytes, nullptr);
       break;
-    case kKindProgram:
+    case content::kKindProgram:
       ReadItemBlock(record, k);
       RunEmbeddedProgram(size);
       break;
-    case kKindBallot: RunDialog(ballot::RunBallot); break;
-    case kKindQuiz: RunDialog(quiz::RunQuiz); break;
+    case content::kKindBallot: RunDialog(ballot::RunBallot); break;
+    case content::kKindQuiz: RunDialog(quiz::RunQuiz); break;
     default:
       // Kinds from 14 on do nothing.
       break;

@@ -193,7 +193,7 @@ void RunMenus() {
     } while (content::menu.MenuKey != 13 && content::menu.MenuKey != 27);
 
     const uint8_t kind = record.ItemKind[content::menu.CurrentItem - 1];
-    if (content::menu.MenuKey == 27 || (content::menu.MenuKey == 13 && kind != kKindSearch)) {
+    if (content::menu.MenuKey == 27 || (content::menu.MenuKey == 13 && kind != content::kKindSearch)) {
       screen::FadeOutAndWait();
     }
     if (content::menu.MenuKey == 13) DoItemAction();

@@ -60,7 +60,7 @@ TEST_F(MagazineTest, EveryMenuAndItemReadsBackThroughTheContentStore) {
   std::vector<int> sizes;
   std::set<int> menus = {0};
   for (int k = 1; k <= 32; ++k)
-    if (content::MenuTable[0].ItemKind[k - 1] == 0 &&
+    if (content::MenuTable[0].ItemKind[k - 1] == content::kKindSubMenu &&
         k <= content::MenuTable[0].LeftCount + content::MenuTable[0].RightCount)
       menus.insert(k);
 
@@ -87,7 +87,7 @@ TEST_F(MagazineTest, EveryMenuAndItemReadsBackThroughTheContentStore) {
       for (int c = x; c < x + w; ++c) text |= !Blank(buffer[(row - 1) * 160 + (c - 1) * 2]);
       EXPECT_TRUE(text) << "item " << item << " has no text under its highlight bar";
     }
-    if (menu != 0) { EXPECT_EQ(rec.ItemKind[n - 1], 8) << "sub-menus end with a back item"; }
+    if (menu != 0) { EXPECT_EQ(rec.ItemKind[n - 1], content::kKindBack) << "sub-menus end with a back item"; }
 
     content::menu.CurrentMenu = static_cast<uint8_t>(menu);
     for (int item = 1; item <= n; ++item) {
@@ -95,7 +95,9 @@ TEST_F(MagazineTest, EveryMenuAndItemReadsBackThroughTheContentStore) {
       int kind = rec.ItemKind[item - 1];
       int32_t size = rec.BlockSize[item];
       kinds.insert(kind);
-      bool reads = kind == 1 || kind == 2 || (kind >= 4 && kind <= 7) || kind == 9 || kind == 11;
+      bool reads = kind == content::kKindArticle || kind == content::kKindPlainArticle ||
+                   content::IsSectionKind(kind) || kind == content::kKindProgram ||
+                   kind == content::kKindArticleAndLogo;
       if (!reads) {
         EXPECT_EQ(size, 0);
         EXPECT_EQ(+rec.BlockOffset[item], 0);
@@ -104,13 +106,13 @@ TEST_F(MagazineTest, EveryMenuAndItemReadsBackThroughTheContentStore) {
       sizes.push_back(size);
       auto count = static_cast<uint16_t>(std::min<int32_t>(size, 64000));
       content::ReadBlock(rec.BlockOffset[item], count, buffer.data());
-      if (kind == 9) {
+      if (kind == content::kKindProgram) {
         EXPECT_EQ(buffer[0], 'M');
         EXPECT_EQ(buffer[1], 'Z');
         EXPECT_LE(size, 64000);
         continue;
       }
-      if (kind == 2) {
+      if (kind == content::kKindPlainArticle) {
         EXPECT_LE(size, 32000);
         EXPECT_EQ(size % 80, 0);
         EXPECT_TRUE(std::all_of(buffer.begin(), buffer.begin() + size, [](uint8_t b) { return b >= 32; }))
@@ -131,8 +133,8 @@ TEST_F(MagazineTest, EveryMenuAndItemReadsBackThroughTheContentStore) {
           EXPECT_FALSE(Blank(piece[0]) && piece[1] == 0) << "the last lines hold text cells";
         }
       }
-      if (kind >= 4 && kind <= 7) {
-        int s = kind - 4;
+      if (content::IsSectionKind(kind)) {
+        int s = kind - content::kKindFirstSection;
         EXPECT_EQ(content::SectionOffset[s], +rec.BlockOffset[item]);
         const auto& days = content::DayTable[s];
         EXPECT_EQ(+days[0].Start, 0);
@@ -148,7 +150,8 @@ TEST_F(MagazineTest, EveryMenuAndItemReadsBackThroughTheContentStore) {
   }
 
   // Every item kind is reached by real content, and the read limit is tried.
-  for (int kind = 0; kind <= 13; ++kind) EXPECT_TRUE(kinds.count(kind)) << "no item of kind " << kind;
+  for (int kind = content::kKindSubMenu; kind <= content::kKindQuiz; ++kind)
+    EXPECT_TRUE(kinds.count(kind)) << "no item of kind " << kind;
   EXPECT_EQ(std::count(sizes.begin(), sizes.end(), 65120), 1);
   EXPECT_GE(std::count(sizes.begin(), sizes.end(), 64000), 1);
   EXPECT_EQ(+content::MenuTable[0].LeftCount, 7);

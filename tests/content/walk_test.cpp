@@ -39,28 +39,30 @@ TEST(MagazineWalk, EveryMenuAndArticleOpensInTheProgram) {
     const std::string here = menu_marker(m);
     for (int k = 1; k <= r.LeftCount + r.RightCount; ++k) {
       int kind = r.ItemKind[k - 1];
-      bool cells = kind == 1 || kind == 11 || (kind >= 4 && kind <= 7);
-      if (kind != 2 && !cells) continue;  // sub-menus and the back items are walked below
+      bool cells = kind == content::kKindArticle || kind == content::kKindArticleAndLogo ||
+                   content::IsSectionKind(kind);
+      if (kind != content::kKindPlainArticle && !cells)
+        continue;  // sub-menus and the back items are walked below
       auto block = Block(region, r.BlockOffset[k], std::min<int32_t>(+r.BlockSize[k], 64000));
       // Body text, below the title lines, which the menus do not show.
       std::string text = Marker(block, cells ? 2 : 1, 4, 24, 24);
       EXPECT_FALSE(text.empty()) << "menu " << m << " item " << k;
       script << "# menu " << m << ", item " << k << ", kind " << kind << "\n"
              << "key " << Key(k) << "\nkey Enter\nuntil \"" << text << "\" 10s\nkey Esc\n";
-      if (kind == 11) script << "until \"Press Esc to return\" 10s\nkey Esc\n";
+      if (kind == content::kKindArticleAndLogo) script << "until \"Press Esc to return\" 10s\nkey Esc\n";
       script << "until \"" << here << "\" 10s\n";
       ++opened;
     }
     // Leave a sub-menu through its back item.
     if (m != 0) {
       int n = r.LeftCount + r.RightCount;
-      EXPECT_EQ(r.ItemKind[n - 1], 8);
+      EXPECT_EQ(r.ItemKind[n - 1], content::kKindBack);
       script << "key " << Key(n) << "\nkey Enter\nuntil \"" << back_marker << "\" 10s\n";
     }
   };
   const auto& root = content::MenuTable[0];
   for (int k = 1; k <= root.LeftCount + root.RightCount; ++k) {
-    if (root.ItemKind[k - 1] != 0) continue;
+    if (root.ItemKind[k - 1] != content::kKindSubMenu) continue;
     script << "# sub-menu " << k << "\nkey " << Key(k) << "\nkey Enter\nuntil \"" << menu_marker(k)
            << "\" 10s\n";
     walk(k, top);

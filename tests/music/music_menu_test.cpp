@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "content/content_tables.h"
 #include "music/engine.h"
 #include "music/music.h"
 #include "music/tune_table.h"
 #include "screen/mouse.h"
-#include "shell/item_actions.h"
 #include "support/content_markers.h"
 #include "support/shell_fixture.h"
 #include "support/sim_tool.h"
@@ -230,7 +230,7 @@ TEST(SimRun, TheChipIsQuietWhileTheMusicIsOff) {
   const content::MenuRecord& top = content::MenuTable[0];
   int music_item = 0;
   for (int k = 1; k <= top.LeftCount + top.RightCount; ++k) {
-    if (top.ItemKind[k - 1] == shell::kKindMusic) music_item = k;
+    if (top.ItemKind[k - 1] == content::kKindMusic) music_item = k;
   }
   ASSERT_GE(music_item, 10);
   const std::string top_text = test::MenuMarker(region, 0);

@@ -79,17 +79,17 @@ TEST_F(Menus, LeavingASubMenuReturnsToTheTopMenuOnTheItemThatOpenedIt) {
   bool left_done = false, right_done = false, article_done = false, back_done = false;
   for (int k = 1; k <= ItemCount(0); ++k) {
     const std::string key = KeyFor(k);
-    if (Kind(0, k) == shell::kKindBack) cases.push_back({key + " Enter", k});
-    if (Kind(0, k) != shell::kKindSubMenu || ItemCount(k) == 0) continue;
+    if (Kind(0, k) == content::kKindBack) cases.push_back({key + " Enter", k});
+    if (Kind(0, k) != content::kKindSubMenu || ItemCount(k) == 0) continue;
     bool& column_done = k <= top.LeftCount ? left_done : right_done;
     if (!column_done) cases.push_back({key + " Enter Down Down Esc", k});
     column_done = true;
-    if (!article_done && Kind(k, 1) == shell::kKindArticle)
+    if (!article_done && Kind(k, 1) == content::kKindArticle)
       cases.push_back({key + " Enter Enter Esc Esc", k});
-    article_done |= Kind(k, 1) == shell::kKindArticle;
-    if (!back_done && Kind(k, ItemCount(k)) == shell::kKindBack)
+    article_done |= Kind(k, 1) == content::kKindArticle;
+    if (!back_done && Kind(k, ItemCount(k)) == content::kKindBack)
       cases.push_back({key + " Enter End Enter", k});
-    back_done |= Kind(k, ItemCount(k)) == shell::kKindBack;
+    back_done |= Kind(k, ItemCount(k)) == content::kKindBack;
   }
   ASSERT_TRUE(left_done && article_done && back_done);
 
@@ -133,10 +133,10 @@ TEST_F(Menus, ABlockPastTheEndOfTheFileEndsTheProgramAtTheFirstRead) {
     uint8_t kind;
     int32_t offset_change, size_change;
   } cases[] = {
-      {shell::kKindArticle, 0, 1},     // one byte too long
-      {shell::kKindArticle, 4800, 0},  // starts at the end
-      {shell::kKindPlainArticle, 0, 100},
-      {shell::kKindFirstSection, 4000, 0},
+      {content::kKindArticle, 0, 1},     // one byte too long
+      {content::kKindArticle, 4800, 0},  // starts at the end
+      {content::kKindPlainArticle, 0, 100},
+      {content::kKindFirstSection, 4000, 0},
   };
   for (const auto& c : cases) {
     UseBlocks({article}, {c.kind});
@@ -162,7 +162,9 @@ TEST_F(Menus, EveryKindDoesItsAction) {
   const std::vector<uint8_t> long_plain(40000, 'q');
   const std::vector<uint8_t> section(160 * 40, 's');
   UseBlocks({{}, article, long_article, plain, long_plain, section, {}, {}, article, {}},
-            {0, 1, 1, 2, 2, 6, 8, 14, 11, 255});
+            {content::kKindSubMenu, content::kKindArticle, content::kKindArticle, content::kKindPlainArticle,
+             content::kKindPlainArticle, content::kKindFirstSection + 2, content::kKindBack, 14,
+             content::kKindArticleAndLogo, 255});
   const struct {
     uint16_t item;
     const char* script;
@@ -201,7 +203,7 @@ TEST_F(Menus, EveryKindDoesItsAction) {
 }
 
 TEST_F(Menus, BallotAndQuizRunWithTheCursorOnThenFadeOutAndLoadTheFont) {
-  UseBlocks({{}, {}}, {shell::kKindBallot, shell::kKindQuiz});
+  UseBlocks({{}, {}}, {content::kKindBallot, content::kKindQuiz});
   // Each scrolls its page down, then leaves.
   const struct {
     uint16_t item;

@@ -12,7 +12,6 @@
 #include "content/content_tables.h"
 #include "host/capture.h"
 #include "music/tune_table.h"
-#include "shell/item_actions.h"
 #include "support/content_markers.h"
 #include "support/sim_tool.h"
 
@@ -60,11 +59,11 @@ TEST(SimRun, TheWholeMagazineByMouseAlone) {
   const content::MenuRecord& top = content::MenuTable[0];
   int sub = 0, article = 0, music = 0;
   for (int k = 1; k <= top.LeftCount + top.RightCount; ++k) {
-    if (top.ItemKind[k - 1] == shell::kKindMusic) music = k;
-    if (top.ItemKind[k - 1] != shell::kKindSubMenu) continue;
+    if (top.ItemKind[k - 1] == content::kKindMusic) music = k;
+    if (top.ItemKind[k - 1] != content::kKindSubMenu) continue;
     const content::MenuRecord& r = content::MenuTable[k];
     for (int i = 1; i <= r.LeftCount + r.RightCount; ++i) {
-      if (r.ItemKind[i - 1] == shell::kKindArticle && r.BlockSize[i] == kLongestArticleBytes) {
+      if (r.ItemKind[i - 1] == content::kKindArticle && r.BlockSize[i] == kLongestArticleBytes) {
         sub = k;
         article = i;
       }

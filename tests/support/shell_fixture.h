@@ -117,7 +117,7 @@ class ShellTest : public ::testing::Test {
 
   // Reads item 1 as the item actions do and opens the viewer on it.
   void StartArticle(int lines, const content::DayEntry* days = nullptr) {
-    UseBlocks({Article(lines)}, {1});
+    UseBlocks({Article(lines)}, {content::kKindArticle});
     const int32_t size = lines * 160;
     content::ReadBlock(0, static_cast<uint16_t>(std::min(size, 64000)), machine::state.ScreenBuffer);
     viewer::StartView(machine::state.ScreenBuffer, size, days);

@@ -114,7 +114,7 @@ TEST_F(Print, PrintArticleOverFixtures) {
     printer.writes.clear();
     printer.fail_at = c.fail_at;
     printer.jobs = 0;
-    UseBlocks({c.article}, {1});
+    UseBlocks({c.article}, {content::kKindArticle});
     const auto size = static_cast<int32_t>(c.article.size());
     uint8_t* const buffer = machine::state.ScreenBuffer;
     content::ReadBlock(0, static_cast<uint16_t>(std::min(size, 64000)), buffer);

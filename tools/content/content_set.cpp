@@ -19,35 +19,31 @@
 namespace content {
 namespace {
 
-enum Kind : int {
-  kSubMenu = 0,
-  kArticle = 1,
-  kPlain = 2,
-  kMusic = 3,
-  kSection4 = 4,
-  kSection7 = 7,
-  kBack = 8,
-  kProgram = 9,
-  kSearch = 10,
-  kArticleLogo = 11,
-  kBallot = 12,
-  kQuiz = 13,
-};
-
 const std::map<std::string, int> kKindWords = {
-    {"submenu", kSubMenu}, {"article", kArticle}, {"plain", kPlain},   {"music", kMusic},
-    {"section4", 4},       {"section5", 5},       {"section6", 6},     {"section7", 7},
-    {"back", kBack},       {"program", kProgram}, {"search", kSearch}, {"article+logo", kArticleLogo},
-    {"ballot", kBallot},   {"quiz", kQuiz},
+    {"submenu", kKindSubMenu},
+    {"article", kKindArticle},
+    {"plain", kKindPlainArticle},
+    {"music", kKindMusic},
+    {"section4", kKindFirstSection},
+    {"section5", kKindFirstSection + 1},
+    {"section6", kKindFirstSection + 2},
+    {"section7", kKindLastSection},
+    {"back", kKindBack},
+    {"program", kKindProgram},
+    {"search", kKindSearch},
+    {"article+logo", kKindArticleAndLogo},
+    {"ballot", kKindBallot},
+    {"quiz", kKindQuiz},
 };
 
 bool ReadsBlock(int kind) {
-  return kind == kArticle || kind == kPlain || (kind >= 4 && kind <= 7) || kind == kProgram ||
-         kind == kArticleLogo;
+  return kind == kKindArticle || kind == kKindPlainArticle || IsSectionKind(kind) || kind == kKindProgram ||
+         kind == kKindArticleAndLogo;
 }
 
-// The day labels of the sections of kinds 4 to 7, as the program shows them.
-const char* const kDayLabels[4][7] = {
+// The day labels of the weekly sections, in the order of their kinds, as the
+// program shows them.
+const char* const kDayLabels[kSectionCount][7] = {
     {"January 25 ", "January 26", "January 27", "January 28", "January 29", "January 30", "January 31"},
     {"January 18 ", "January 19", "January 20", "January 21", "January 22", "January 23", "January 24"},
     {"January 11 ", "January 12", "January 13", "January 14", "January 15", "January 16", "January 17"},
@@ -271,7 +267,7 @@ class Builder {
                      std::to_string(m.items.size()));
       }
       for (const auto& item : m.items) {
-        if (item.kind != kSubMenu) continue;
+        if (item.kind != kKindSubMenu) continue;
         if (m.number != 0) {
           d_.Error(manifest_, item.line, "only the top menu opens sub-menus (menus are two levels deep)");
         } else if (!FindMenu(item.number)) {
@@ -404,15 +400,16 @@ class Builder {
       std::vector<uint8_t> block = ItemBlock(item);
       rec.BlockOffset[item.number] = Append(block);
       rec.BlockSize[item.number] = static_cast<int32_t>(block.size());
-      if (item.kind >= 4 && item.kind <= 7) {
-        out_.section_offset[static_cast<size_t>(item.kind - 4)] = rec.BlockOffset[item.number];
+      if (IsSectionKind(item.kind)) {
+        out_.section_offset[static_cast<size_t>(item.kind - kKindFirstSection)] =
+            rec.BlockOffset[item.number];
       }
     }
   }
 
   std::vector<uint8_t> ItemBlock(const ItemSource& item) {
     std::string where = Resolve(item.file);
-    if (item.kind == kProgram) {
+    if (item.kind == kKindProgram) {
       auto data = Load(item.file, item.line);
       if (!data) return {};
       if (data->empty() || data->size() > static_cast<size_t>(kReadLimit)) {
@@ -428,11 +425,11 @@ class Builder {
     if (!m.questions.empty() || !m.box_groups.empty()) {
       d_.Error(where, m.last_source_line, "quiz and ballot markers belong on the quiz and ballot pages");
     }
-    bool section = item.kind >= 4 && item.kind <= 7;
+    bool section = IsSectionKind(item.kind);
     if (!section && !m.days.empty())
       d_.Error(where, m.days[0].source_line, "@day belongs in weekly sections");
     if (section) CheckDays(item, m, where);
-    if (item.kind == kPlain) {
+    if (item.kind == kKindPlainArticle) {
       std::vector<uint8_t> plain;
       for (size_t i = 0; i < m.cells.bytes.size(); i += 2) plain.push_back(m.cells.bytes[i]);
       if (plain.size() > static_cast<size_t>(kMaxPlainBytes)) {
@@ -446,7 +443,7 @@ class Builder {
   }
 
   void CheckDays(const ItemSource& item, const Markup& m, const std::string& where) {
-    size_t s = static_cast<size_t>(item.kind - 4);
+    size_t s = static_cast<size_t>(item.kind - kKindFirstSection);
     auto size = static_cast<int>(m.cells.bytes.size());
     if (size > kReadLimit) {
       d_.Error(where, m.last_source_line,
@@ -481,20 +478,19 @@ class Builder {
   }
 
   void CheckSections() {
-    int count[4] = {};
+    int count[kSectionCount] = {};
     for (const auto& m : menus_)
       for (const auto& item : m.items)
-        if (item.kind >= 4 && item.kind <= 7) {
-          if (++count[item.kind - 4] == 2) {
+        if (IsSectionKind(item.kind)) {
+          if (++count[item.kind - kKindFirstSection] == 2) {
             d_.Error(manifest_, item.line,
                      "the weekly section of kind " + std::to_string(item.kind) + " is given twice");
           }
         }
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < kSectionCount; ++k) {
       if (count[k] == 0) {
-        d_.Error(manifest_, 1,
-                 "the weekly section of kind " + std::to_string(k + 4) + " (section" + std::to_string(k + 4) +
-                     ") is missing");
+        const std::string kind = std::to_string(kKindFirstSection + k);
+        d_.Error(manifest_, 1, "the weekly section of kind " + kind + " (section" + kind + ") is missing");
       }
     }
   }
