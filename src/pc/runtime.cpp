@@ -115,12 +115,6 @@ uint8_t GetKey() {
 void SetBreakCheck(bool on) { runtime.break_check = on; }
 void SetTextAttribute(uint8_t attribute) { runtime.text_attribute = attribute; }
 
-void WriteText(std::string_view text) {
-  Spend(devices::kServiceCostNs);
-  for (char c : text) PutChar(c);
-  host::posix::WriteStandardOutput(text);
-}
-
 // CR LF on the screen; on standard output a Linux line ends in LF alone.
 void WriteLine(std::string_view text) {
   Spend(devices::kServiceCostNs);

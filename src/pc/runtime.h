@@ -34,7 +34,6 @@ void SetBreakCheck(bool on);
 // Text output at the cursor with the current attribute; also written to
 // standard output, so that a Linux user sees it after the window closes.
 void SetTextAttribute(uint8_t attribute);
-void WriteText(std::string_view text);
 void WriteLine(std::string_view text);
 
 int ProcessorClass();  // 86, 286 or 386

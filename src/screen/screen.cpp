@@ -29,14 +29,6 @@ void SendToDac(const Palette& palette) {
   for (uint8_t v : palette) pc::OutByte(0x3C9, v);
 }
 
-void FadeOut(int8_t step, bool discard_keys) {
-  state.FadeStep = step;
-  do {
-    ShowPaletteAt(state.FadeLevel);
-    if (discard_keys) pc::DiscardKeys();
-  } while (discard_keys ? state.FadeLevel != 2 : state.FadeStep != 0);
-}
-
 }  // namespace
 
 const Palette TextPalette = MakeTextPalette();
@@ -123,8 +115,13 @@ void FadeTick() {
   }
 }
 
-void FadeOutAndWait(bool discard_keys) { FadeOut(-2, discard_keys); }
-void SlowFadeOutAndWait(bool discard_keys) { FadeOut(-1, discard_keys); }
+void FadeOutAndWait(bool discard_keys) {
+  state.FadeStep = -2;
+  do {
+    ShowPaletteAt(state.FadeLevel);
+    if (discard_keys) pc::DiscardKeys();
+  } while (discard_keys ? state.FadeLevel != 2 : state.FadeStep != 0);
+}
 
 void FadeInAndWait() {
   state.FadeLevel = 2;

@@ -39,7 +39,6 @@ void ShowPaletteAt(uint8_t level);
 void FadeInPalette();
 void FadeTick();
 void FadeOutAndWait(bool discard_keys = false);
-void SlowFadeOutAndWait(bool discard_keys = false);
 void FadeInAndWait();
 
 }  // namespace screen

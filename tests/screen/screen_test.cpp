@@ -50,10 +50,9 @@ TEST(Fades, TakeTheirTicks) {
     uint8_t from, to;
     int ticks;  // 50 a second
   } cases[] = {
-      {"FadeInAndWait", [] { screen::FadeInAndWait(); }, 2, 64, 31},            // +2 a tick
-      {"FadeOutAndWait", [] { screen::FadeOutAndWait(); }, 64, 2, 31},          // -2 a tick
-      {"SlowFadeOutAndWait", [] { screen::SlowFadeOutAndWait(); }, 64, 2, 62},  // -1 a tick
-      {"FadeInPalette", screen::FadeInPalette, 2, 64, 45},                      // a level a frame
+      {"FadeInAndWait", [] { screen::FadeInAndWait(); }, 2, 64, 31},    // +2 a tick
+      {"FadeOutAndWait", [] { screen::FadeOutAndWait(); }, 64, 2, 31},  // -2 a tick
+      {"FadeInPalette", screen::FadeInPalette, 2, 64, 45},              // a level a frame
   };
   for (const auto& c : cases) {
     test::SimPc pc;

@@ -34,7 +34,6 @@ class ScriptRunner {
   void RunUntil(int64_t now_ns);
   int64_t NextWakeNs() const;
   bool Failed() const { return failed_; }
-  bool Finished() const { return next_ >= commands_.size() && pending_.empty(); }
   // The program has ended: a command still to come that needs it (all but
   // `wait`) fails the script, naming the command.
   void ProgramEnded();
