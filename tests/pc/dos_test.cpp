@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "host/sim/sim_files.h"
 #include "support/sim_pc.h"
 
 namespace {
@@ -115,8 +116,9 @@ TEST(DosLimits, FullDiskAndReadOnlyDirectory) {
   const std::filesystem::path home = std::filesystem::current_path();
   std::filesystem::current_path(dir);
   {
+    host::sim::SimFiles files({.free_bytes = 5});
     pc::Config config;
-    config.disk_free_bytes = 5;
+    config.files = &files;
     test::SimPc pc(config);
     const auto h = dos::Create("f");
     ASSERT_TRUE(h);
@@ -127,8 +129,9 @@ TEST(DosLimits, FullDiskAndReadOnlyDirectory) {
     EXPECT_EQ(std::filesystem::file_size("f"), 5u);
   }
   {
+    host::sim::SimFiles files({.read_only_dir = true});
     pc::Config config;
-    config.read_only_dir = true;
+    config.files = &files;
     test::SimPc pc(config);
     std::string temp;
     EXPECT_FALSE(dos::CreateTemp("", temp));

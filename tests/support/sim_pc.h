@@ -1,5 +1,6 @@
 // A fresh emulated PC on the sim back end, with the program's modules at
-// their start state, for tests that drive the emulated PC directly.
+// their start state, for tests that drive the emulated PC directly. The
+// host's files and console stand behind it unless the config names others.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 
 #include "content/content_store.h"
 #include "content/menu_state.h"
+#include "host/posix/host_files.h"
+#include "host/posix/host_output.h"
 #include "host/sim/script.h"
 #include "host/sim/sim_backend.h"
 #include "machine/system.h"
@@ -32,6 +35,8 @@ class SimPc {
     music::state = {};
     content::menu = {};
     content::store = {};
+    if (config.files == nullptr) config.files = &files_;
+    if (config.console == nullptr) config.console = &console_;
     pc::Boot(config, backend);
   }
 
@@ -44,6 +49,10 @@ class SimPc {
   }
 
   host::sim::SimBackend backend;
+
+ private:
+  host::posix::PosixFiles files_;
+  host::posix::PosixConsole console_;
 };
 
 }  // namespace test
