@@ -60,7 +60,9 @@ void SetPrinterInfo(uint8_t low_byte);
 bool PrinterWrite(std::span<const uint8_t> bytes);
 bool PrinterEndJob();
 
-// Status of the VGA input status register (port 3DAh) at a machine time.
-uint8_t VgaInputStatus(int64_t now_ns);
+// The VGA's ports: the DAC (3C8h, 3C9h) and CRTC (3D4h, 3D5h) written; the
+// CRTC data and the input status register (3DAh) read at a machine time.
+void VgaWritePort(uint16_t port, uint8_t value);
+uint8_t VgaReadPort(uint16_t port, int64_t now_ns);
 
 }  // namespace pc::devices

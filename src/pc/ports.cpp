@@ -4,13 +4,11 @@
 #include "pc/clock.h"
 #include "pc/devices.h"
 #include "pc/opl2.h"
-#include "pc/video.h"
 
 namespace pc {
 
 void OutByte(uint16_t port, uint8_t value) {
   Spend(devices::kPortCostNs);
-  VideoState& video = Video();
   switch (port) {
     case 0x20:  // end of interrupt: nothing waits for it here
       break;
@@ -19,20 +17,9 @@ void OutByte(uint16_t port, uint8_t value) {
     case 0x388:
     case 0x389: Opl2WritePort(port, value); break;
     case 0x3C8:
-      video.dac_write_index = value;
-      video.dac_component = 0;
-      break;
     case 0x3C9:
-      video.dac[video.dac_write_index * 3 + video.dac_component] = value & 0x3F;
-      if (++video.dac_component == 3) {
-        video.dac_component = 0;
-        ++video.dac_write_index;
-      }
-      break;
-    case 0x3D4: video.crtc_index = value; break;
-    case 0x3D5:
-      if (video.crtc_index < video.crtc.size()) video.crtc[video.crtc_index] = value;
-      break;
+    case 0x3D4:
+    case 0x3D5: devices::VgaWritePort(port, value); break;
     default: break;
   }
 }
@@ -45,11 +32,7 @@ uint8_t InByte(uint16_t port) {
     default: break;
   }
   Spend(devices::kPortCostNs);
-  if (port == 0x3DA) return devices::VgaInputStatus(NowNs());
-  if (port == 0x3D5) {
-    const VideoState& video = Video();
-    return video.crtc_index < video.crtc.size() ? video.crtc[video.crtc_index] : 0xFF;
-  }
+  if (port == 0x3D5 || port == 0x3DA) return devices::VgaReadPort(port, NowNs());
   return 0xFF;
 }
 

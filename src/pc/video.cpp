@@ -122,7 +122,30 @@ void WaitBlankingStart() {
 
 namespace devices {
 
-uint8_t VgaInputStatus(int64_t now_ns) {
+void VgaWritePort(uint16_t port, uint8_t value) {
+  switch (port) {
+    case 0x3C8:
+      video.dac_write_index = value;
+      video.dac_component = 0;
+      break;
+    case 0x3C9:
+      video.dac[video.dac_write_index * 3 + video.dac_component] = value & 0x3F;
+      if (++video.dac_component == 3) {
+        video.dac_component = 0;
+        ++video.dac_write_index;
+      }
+      break;
+    case 0x3D4: video.crtc_index = value; break;
+    case 0x3D5:
+      if (video.crtc_index < video.crtc.size()) video.crtc[video.crtc_index] = value;
+      break;
+    default: break;
+  }
+}
+
+uint8_t VgaReadPort(uint16_t port, int64_t now_ns) {
+  if (port == 0x3D5) return video.crtc_index < video.crtc.size() ? video.crtc[video.crtc_index] : 0xFF;
+  // 3DAh: bit 3 in the vertical retrace, bit 0 in any blanking.
   const bool retrace = now_ns % kFrameNs < 2 * kScanLineNs;
   const bool blank = now_ns % kScanLineNs < kScanLineNs / 5;
   return static_cast<uint8_t>((retrace ? 0x08 : 0) | (retrace || blank ? 0x01 : 0));

@@ -42,7 +42,7 @@ TEST(BallotFile, SavedOverAnEarlierFileOnlyWhenWholeAndOnTheDisk) {
 
     const test::SimToolRun run = test::RunSimTool(std::string(c.flags) + " --max-time 60 --exe " +
                                                       ZUL_BUILD_DIR + "/data/content/region.bin --script " +
-                                                      ZUL_SOURCE_DIR + "/tests/scripts/ballot.zsim",
+                                                      ZUL_SOURCE_DIR + "/tests/ballot/ballot.zsim",
                                                   base / "out", dir);
     EXPECT_EQ(run.exit_code, 0) << where << "\n" << run.output;
     const std::string shots = Contents(base / "out" / "named.txt") + Contents(base / "out" / "saved.txt");

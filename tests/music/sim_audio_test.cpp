@@ -13,20 +13,14 @@
 
 #include "music/tune_table.h"
 #include "pc/opl2.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class SimAudio : public ::testing::Test {
+class SimAudio : public test::ScratchDirTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("zul-audio-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   int Sim(const std::string& args) const {
     const std::string command = std::string(ZUL_BUILD_DIR) + "/bin/zulander-sim " + args + " >" +
                                 (dir_ / "sim.out").string() + " 2>&1";
@@ -53,8 +47,6 @@ class SimAudio : public ::testing::Test {
     for (size_t i = a; i < b; ++i) sum += static_cast<double>(s[i]) * s[i];
     return b > a ? std::sqrt(sum / static_cast<double>(b - a)) : 0;
   }
-
-  fs::path dir_;
 };
 
 TEST_F(SimAudio, RadFilePlaysThroughTheEngine) {
@@ -96,7 +88,7 @@ TEST_F(SimAudio, StartUpTuneIsAudibleWithinTheFirstSecond) {
 TEST_F(SimAudio, WithoutAChipTheMenusWorkInSilence) {
   const fs::path wav = dir_ / "quiet.wav", log = dir_ / "quiet.log";
   EXPECT_EQ(Sim("--no-opl --exe " + std::string(ZUL_BUILD_DIR) + "/data/content/region.bin" + " --script " +
-                ZUL_SOURCE_DIR + "/tests/scripts/menus.zsim --max-time 60 --wav " + wav.string() +
+                ZUL_SOURCE_DIR + "/tests/replay/menus/menus.zsim --max-time 60 --wav " + wav.string() +
                 " --opl-log " + log.string() + " --out " + dir_.string()),
             0);
   const std::vector<int16_t> s = Samples(wav);

@@ -1,9 +1,12 @@
-// Replays of the project's scripts against the screens stored beside this
-// file: every `shot` must match its stored .txt and .bin byte for byte.
-// ZUL_RECORD=1 stores the screens of this run instead (see README.md).
+// Replays of the scripts in the folders beside this file: each folder NAME
+// holds NAME.zsim and the screens its shots stored, and every `shot` must
+// match its stored .txt and .bin byte for byte. ZUL_RECORD=1 stores the
+// screens of this run instead (see README.md).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,17 +27,26 @@ constexpr size_t kTextCellBytes = 4000;
 constexpr size_t kDacBytes = 768;
 constexpr int kMaxRowsShown = 3;
 
-struct Replay {
-  const char* name;    // the folder of its stored screens
-  const char* script;  // from the top of the tree
-};
+const fs::path kReplayRoot = fs::path(ZUL_SOURCE_DIR) / "tests/replay";
 
-void PrintTo(const Replay& replay, std::ostream* out) { *out << replay.script; }
+// Every folder here that holds a script of its own name.
+std::vector<std::string> ReplayNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(kReplayRoot)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.is_directory() && fs::exists(entry.path() / (name + ".zsim"))) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
-const Replay kReplays[] = {
-    {"menus", "tests/scripts/menus.zsim"},
-    {"screenshots", "data/content/screenshots.zsim"},
-};
+std::string TestName(const std::string& name) {
+  std::string out = name;
+  for (char& c : out) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return out;
+}
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -132,13 +144,15 @@ std::vector<std::string> ShotNames(const std::string& script_text) {
   return names;
 }
 
-class ReplayTest : public ::testing::TestWithParam<Replay> {};
+class ReplayTest : public ::testing::TestWithParam<std::string> {};
+
+TEST(Replays, AreFound) { EXPECT_GE(ReplayNames().size(), 2u); }
 
 TEST_P(ReplayTest, EveryShotMatchesTheStoredScreen) {
-  const Replay& replay = GetParam();
-  const fs::path script = fs::path(ZUL_SOURCE_DIR) / replay.script;
-  const fs::path stored = fs::path(ZUL_SOURCE_DIR) / "tests/replay" / replay.name;
-  const fs::path out = fs::path(ZUL_BUILD_DIR) / "replay" / replay.name;
+  const std::string& name = GetParam();
+  const fs::path stored = kReplayRoot / name;
+  const fs::path script = stored / (name + ".zsim");
+  const fs::path out = fs::path(ZUL_BUILD_DIR) / "replay" / name;
   fs::remove_all(out);
   const test::SimToolRun run = test::RunSimTool("--max-time 120 --exe " + std::string(ZUL_BUILD_DIR) +
                                                     "/data/content/region.bin --script " + script.string(),
@@ -149,8 +163,9 @@ TEST_P(ReplayTest, EveryShotMatchesTheStoredScreen) {
 
   const char* record = std::getenv("ZUL_RECORD");
   if (record != nullptr && std::string(record) == "1") {
-    fs::remove_all(stored);
-    fs::create_directories(stored);
+    for (const auto& entry : fs::directory_iterator(stored)) {
+      if (entry.path().extension() != ".zsim") fs::remove(entry.path());
+    }
     for (const std::string& shot : shots) {
       for (const char* ext : {".txt", ".bin"}) fs::copy_file(out / (shot + ext), stored / (shot + ext));
     }
@@ -159,7 +174,7 @@ TEST_P(ReplayTest, EveryShotMatchesTheStoredScreen) {
     return;
   }
 
-  std::set<std::string> expected_files;
+  std::set<std::string> expected_files = {script.filename().string()};
   for (const std::string& shot : shots) {
     expected_files.insert(shot + ".txt");
     expected_files.insert(shot + ".bin");
@@ -181,7 +196,7 @@ TEST_P(ReplayTest, EveryShotMatchesTheStoredScreen) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, ReplayTest, ::testing::ValuesIn(kReplays),
-                         [](const ::testing::TestParamInfo<Replay>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scripts, ReplayTest, ::testing::ValuesIn(ReplayNames()),
+                         [](const ::testing::TestParamInfo<std::string>& p) { return TestName(p.param); });
 
 }  // namespace

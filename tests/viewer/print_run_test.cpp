@@ -11,10 +11,10 @@
 
 #include "content/content_key.h"
 #include "content/content_tables.h"
-#include "print/box.h"
 #include "support/directory.h"
 #include "support/scratch_dir.h"
 #include "support/sim_tool.h"
+#include "viewer/box.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -51,7 +51,7 @@ class PrintRun : public test::ScratchDirTest {
   // printer_args: "--printer DEST", or "" for none.
   test::SimToolRun Run(const std::string& script, const std::string& printer_args) {
     return test::RunSimTool("--max-time 60 --exe " + kRegion + " " + printer_args + " --script " +
-                                std::string(ZUL_SOURCE_DIR) + "/tests/print/" + script,
+                                std::string(ZUL_SOURCE_DIR) + "/tests/viewer/" + script,
                             dir_);
   }
 

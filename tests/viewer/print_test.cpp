@@ -11,8 +11,8 @@
 #include "host/capture.h"
 #include "pc/dos.h"
 #include "pc/printer.h"
-#include "print/box.h"
-#include "shell_ui/shell_fixture.h"
+#include "support/shell_fixture.h"
+#include "viewer/box.h"
 
 namespace {
 

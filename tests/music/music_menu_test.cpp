@@ -19,8 +19,8 @@
 #include "music/music.h"
 #include "music/tune_table.h"
 #include "shell/item_actions.h"
-#include "shell_fixture.h"
 #include "support/content_markers.h"
+#include "support/shell_fixture.h"
 #include "support/sim_tool.h"
 
 namespace {

@@ -10,19 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-class SimTool : public ::testing::Test {
+class SimTool : public test::ScratchDirTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("zul-sim-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string Write(const std::string& name, const std::string& text) const {
     const fs::path path = dir_ / name;
     std::ofstream(path, std::ios::binary) << text;
@@ -30,8 +25,6 @@ class SimTool : public ::testing::Test {
   }
 
   test::SimToolRun Sim(const std::string& args) const { return test::RunSimTool(args, dir_ / "out"); }
-
-  fs::path dir_;
 };
 
 constexpr char kClosingLines[] =

@@ -12,8 +12,8 @@
 #include "shell/item_actions.h"
 #include "shell/logo_page.h"
 #include "shell/main_menu.h"
-#include "shell_fixture.h"
 #include "support/key_snapshots.h"
+#include "support/shell_fixture.h"
 
 namespace {
 

@@ -15,13 +15,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs tests/scripts/NAME.zsim over the built content, its shots going to
-// `out`; the script's checks hold and the program ends normally.
-void RunScript(const std::string& name, const fs::path& out) {
-  const test::SimToolRun run = test::RunSimTool("--max-time 120 --exe " + std::string(ZUL_BUILD_DIR) +
-                                                    "/data/content/region.bin --script " + ZUL_SOURCE_DIR +
-                                                    "/tests/scripts/" + name + ".zsim",
-                                                out);
+// Runs the script at `script` (from tests/) over the built content, its
+// shots going to `out`; the script's checks hold and the program ends normally.
+void RunScript(const std::string& script, const fs::path& out) {
+  const test::SimToolRun run =
+      test::RunSimTool("--max-time 120 --exe " + std::string(ZUL_BUILD_DIR) +
+                           "/data/content/region.bin --script " + ZUL_SOURCE_DIR + "/tests/" + script,
+                       out);
   EXPECT_EQ(run.exit_code, 0) << run.output;
   EXPECT_TRUE(
       run.final_text.starts_with("Thank you for your interest in Zulander.\n"
@@ -35,13 +35,13 @@ fs::path OutDir(const std::string& name) {
 
 TEST(SimRun, MenusSubMenuArticleAndOutWithEsc) {
   const fs::path out = OutDir("menus");
-  RunScript("menus", out);
+  RunScript("replay/menus/menus.zsim", out);
   fs::remove_all(out);
 }
 
 TEST(SimRun, SearchInAWeeklySectionShowsEachHitWithItsDay) {
   const fs::path out = OutDir("search-week");
-  RunScript("search-week", out);
+  RunScript("shell/search-week.zsim", out);
   fs::remove_all(out);
 }
 
@@ -56,7 +56,7 @@ std::vector<uint8_t> ShotDac(const fs::path& bin) {
 
 TEST(SimRun, SearchAcrossSections) {
   const fs::path out = OutDir("search-sections");
-  RunScript("search-sections", out);
+  RunScript("shell/search-sections.zsim", out);
   // After an empty prompt every frame shows the palette the menu had.
   const std::vector<uint8_t> menu = ShotDac(out / "menu.bin");
   ASSERT_EQ(menu.size(), 768u);

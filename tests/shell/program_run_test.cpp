@@ -22,7 +22,7 @@ TEST(ProgramRun, TheWormGameRunsWithTheMusicAndTheMenuComesBack) {
   fs::create_directories(base / "cwd");
   const test::SimToolRun run = test::RunSimTool(
       "--max-time 60 --opl-log " + (base / "opl.log").string() + " --exe " + ZUL_BUILD_DIR +
-          "/data/content/region.bin --script " + ZUL_SOURCE_DIR + "/tests/scripts/program.zsim",
+          "/data/content/region.bin --script " + ZUL_SOURCE_DIR + "/tests/shell/program.zsim",
       base / "out", base / "cwd");
   EXPECT_EQ(run.exit_code, 0) << run.output;
 

@@ -16,7 +16,7 @@
 #include "pc/scan_codes.h"
 #include "pc/video.h"
 #include "screen/mouse.h"
-#include "shell_fixture.h"
+#include "support/shell_fixture.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "host/capture.h"
 #include "pc/video.h"
 #include "screen/screen.h"
-#include "shell_fixture.h"
+#include "support/shell_fixture.h"
 #include "viewer/viewer.h"
 
 namespace {
