@@ -68,6 +68,8 @@ TEST_F(Runner, AfterTheChildTextModeAndTheFontComeBackAsTheChildLeftThem) {
   }
 }
 
+// DOS refuses to truncate a read-only file, for root too: only the runner's
+// clearing of the attribute lets the file be replaced.
 TEST_F(Runner, AReadOnlyFileLeftBehindIsReplacedAndDeleted) {
   test::SimPc machine;
   std::ofstream(shell::kTempProgramName) << "left behind";
