@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include "host/posix/host_files.h"
+#include "host/posix/host_output.h"
 #include "host/sim/sim_backend.h"
 #include "pc/child/cpu.h"
 #include "pc/child/dos_exec.h"
@@ -32,9 +34,14 @@ void BM_ChildBusyLoop(benchmark::State& state) {
   const std::filesystem::path program =
       std::filesystem::temp_directory_path() / ("zul-busy-" + std::to_string(::getpid()) + ".com");
   std::ofstream(program, std::ios::binary).write(reinterpret_cast<const char*>(kBusyLoop), sizeof kBusyLoop);
+  host::posix::PosixFiles files;
+  host::posix::PosixConsole console;
+  pc::Config config;
+  config.files = &files;
+  config.console = &console;
   for (auto _ : state) {
     host::sim::SimBackend backend(3600LL * 1'000'000'000);
-    pc::Boot({}, backend);
+    pc::Boot(config, backend);
     const auto start = std::chrono::steady_clock::now();
     const std::clock_t cpu_start = std::clock();
     const pc::dos::ExecResult result = pc::dos::Exec(program.string(), "");

@@ -2,29 +2,18 @@
 // 320x200), and scaling it into the picture of common window sizes.
 #include <benchmark/benchmark.h>
 
-#include <limits>
 #include <vector>
 
 #include "host/capture.h"
 #include "host/scale.h"
-#include "pc/backend.h"
-#include "pc/clock.h"
 #include "pc/video.h"
+#include "support/still_machine.h"
 
 namespace {
 
-class StillBackend : public pc::Backend {
- public:
-  bool HasDisplay() const override { return true; }
-  int64_t Advance(int64_t t_ns) override { return t_ns; }
-  int64_t NextWakeNs() const override { return std::numeric_limits<int64_t>::max(); }
-};
-
 void Setup(uint8_t mode) {
-  static StillBackend backend;
-  pc::Boot(pc::Config{}, backend);
-  pc::VideoState& v = pc::Video();
-  v.mode = mode;
+  static test::StillMachine machine;
+  pc::VideoState& v = machine.Boot(mode);
   uint32_t seed = 12345;
   const auto next = [&seed] {
     seed = seed * 1103515245 + 12345;

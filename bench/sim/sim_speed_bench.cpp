@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+#include "host/posix/host_files.h"
+#include "host/posix/host_output.h"
 #include "host/sim/sim_backend.h"
 #include "pc/clock.h"
 #include "pc/runtime.h"
@@ -16,8 +18,12 @@ constexpr int64_t kVirtualSeconds = 120;
 void BM_SimIdleInMenu(benchmark::State& state) {
   for (auto _ : state) {
     host::sim::SimBackend backend(kVirtualSeconds * 1'000'000'000);
+    host::posix::PosixFiles files;
+    host::posix::PosixConsole console;
     pc::Config config;
     config.program_path = std::string(ZUL_BUILD_DIR) + "/bin/zulander";
+    config.files = &files;
+    config.console = &console;
     pc::Boot(config, backend);
     const auto start = std::chrono::steady_clock::now();
     const int exit_code = pc::RunProgram(shell::Main);

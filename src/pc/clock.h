@@ -8,6 +8,8 @@
 namespace pc {
 
 class Backend;
+class ConsoleSink;
+class HostFiles;
 class PrinterSink;
 
 struct Config {
@@ -15,14 +17,15 @@ struct Config {
   // knows the function, BL the active display's code (08h VGA colour).
   uint8_t display_al = 0x1A;
   uint8_t display_bl = 0x08;
-  bool mouse = true;               // a mouse driver answers int 33h
-  bool opl = true;                 // an OPL2 answers at 388h/389h
-  int cpu = 386;                   // processor class: 86, 286 or 386
-  int dos_memory_kb = 560;         // free conventional memory
-  std::string program_path;        // the program's own file
-  PrinterSink* printer = nullptr;  // behind LPT1, the host's; none: every write fails
-  int64_t disk_free_bytes = -1;    // writes past this many bytes fail; -1: the host's
-  bool read_only_dir = false;      // no file is created, renamed or deleted in the current directory
+  bool mouse = true;         // a mouse driver answers int 33h
+  bool opl = true;           // an OPL2 answers at 388h/389h
+  int cpu = 386;             // processor class: 86, 286 or 386
+  int dos_memory_kb = 560;   // free conventional memory
+  std::string program_path;  // the program's own file
+  // What the back end hands in: the machine reaches the host only through these.
+  HostFiles* files = nullptr;      // behind DOS's files; none: no disk, every name is not found
+  ConsoleSink* console = nullptr;  // standard output and error; none: that text goes nowhere
+  PrinterSink* printer = nullptr;  // behind LPT1; none: every write fails
 };
 
 // Machine time: nanoseconds since Boot.
@@ -60,7 +63,9 @@ uint64_t TimerInterruptCount();
 uint32_t BiosTimerTicks();
 
 // The host asks the program to stop (a signal, the window closing): the next
-// host call ends the program with `exit_code`. Safe in a signal handler.
+// host call ends the program with `exit_code`. Safe in a signal handler. The
+// request only goes from the host to the machine: the machine asks the host
+// nothing about it.
 void RequestStop(int exit_code);
 
 }  // namespace pc

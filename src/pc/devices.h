@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "pc/mouse.h"
 
@@ -24,6 +25,10 @@ void ResetPrinter();
 
 // True once the program has ended and its exit steps run: stop requests wait.
 bool RuntimeExiting();
+
+// The host's standard output and error (the console the back end handed in).
+void ConsoleOutput(std::string_view text);
+void ConsoleError(std::string_view text);
 
 // PIT channel 0.
 void PitReset(int64_t now_ns);

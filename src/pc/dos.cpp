@@ -1,28 +1,28 @@
 // DOS files and memory: handles and error codes over the host's files (or
-// the printer device), and a first-fit pool of conventional memory of the
-// configured size.
+// the printer and console devices), and a first-fit pool of conventional
+// memory of the configured size.
 #include "pc/dos.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <memory>
+#include <string_view>
 
-#include "host/posix/host_files.h"
 #include "pc/clock.h"
 #include "pc/devices.h"
+#include "pc/host_files.h"
 
 namespace pc::dos {
 namespace {
 
-namespace files = host::posix;
-
 constexpr Handle kFirstHandle = 5;      // 0-4 are the standard devices
-constexpr Handle kStandardHandles = 3;  // input, output, error: the host's 0-2
-constexpr int kNoHandle = -1;           // Descriptor of a handle that is not open
-constexpr int kPrinter = -2;            // a handle on LPT1 rather than a host file
+constexpr Handle kStandardHandles = 3;  // input, output, error: the host's console
+constexpr Handle kStandardError = 2;
+constexpr int kNoHandle = -1;  // Descriptor of a handle that is not open
+constexpr int kPrinter = -2;   // a handle on LPT1 rather than a host file
+constexpr int kConsole = -3;   // a standard handle
 // A file's device information: not a device (bit 7 clear), drive C:.
 constexpr uint16_t kFileInfo = 0x0002;
 
@@ -32,10 +32,34 @@ struct DosState {
   std::unique_ptr<uint8_t[]> pool;
   uint32_t pool_paragraphs = 0;
   std::map<uint32_t, uint32_t> blocks;  // first paragraph -> paragraphs
-  int64_t bytes_written = 0;            // against the configured free space
   uint32_t temp_serial = 0;
 };
 DosState dos;
+
+// A machine without a disk: no name is found, no descriptor is open.
+class NoDisk final : public HostFiles {
+ public:
+  int Open(const std::string&, FileAccess) override { return -ENOENT; }
+  int Create(const std::string&) override { return -ENOENT; }
+  int CreateNew(const std::string&) override { return -ENOENT; }
+  int Close(int) override { return -EBADF; }
+  int64_t Read(int, void*, size_t) override { return -EBADF; }
+  int64_t Write(int, const void*, size_t) override { return -EBADF; }
+  int64_t Seek(int, int64_t, SeekFrom) override { return -EBADF; }
+  int Delete(const std::string&) override { return -ENOENT; }
+  int Sync(int) override { return -EBADF; }
+  int Replace(const std::string&, const std::string&) override { return -ENOENT; }
+  bool ReadOnly(const std::string&) override { return false; }
+  int SetReadOnly(const std::string&, bool) override { return -ENOENT; }
+  bool SameFile(const std::string&, const std::string&) override { return false; }
+  int ProcessId() override { return 0; }
+};
+
+HostFiles& Files() {
+  static NoDisk no_disk;
+  HostFiles* files = CurrentConfig().files;
+  return files != nullptr ? *files : no_disk;
+}
 
 uint16_t ErrorOf(int host_errno) {
   switch (host_errno) {
@@ -86,7 +110,11 @@ std::optional<Handle> OpenPrinter() {
 
 // A running program's file cannot be written ("text file busy" on Linux).
 // The sim's program file is not running, so the rule is kept here too.
-bool IsProgramFile(const std::string& path) { return files::SameFile(path, ProgramPath()); }
+bool IsProgramFile(const std::string& path) { return Files().SameFile(path, ProgramPath()); }
+
+// What DOS will not write, truncate or delete: the read-only attribute, and
+// the running program's file.
+bool WriteProtected(const std::string& path) { return IsProgramFile(path) || Files().ReadOnly(path); }
 
 int Descriptor(Handle h) {
   const auto it = dos.files.find(h);
@@ -98,25 +126,15 @@ bool Refuse(uint16_t error) {
   return false;
 }
 
-std::string DirectoryOf(const std::string& path) {
-  const std::string parent = std::filesystem::path(path).parent_path().string();
-  return parent.empty() ? "." : parent;
-}
-
-// True when `directory` ("" is the current one) is the current directory and
-// the machine is configured with that directory read-only.
-bool ReadOnlyDirectory(const std::string& directory) {
-  return CurrentConfig().read_only_dir && files::IsCurrentDirectory(directory);
-}
-
-bool InReadOnlyDirectory(const std::string& path) { return ReadOnlyDirectory(DirectoryOf(path)); }
-
-// How many of `count` bytes still fit within the configured free space.
-size_t Fits(size_t count) {
-  const int64_t free_bytes = CurrentConfig().disk_free_bytes;
-  if (free_bytes < 0) return count;
-  const int64_t left = std::max<int64_t>(free_bytes - dos.bytes_written, 0);
-  return static_cast<size_t>(std::min<int64_t>(left, static_cast<int64_t>(count)));
+// The standard handles write to the host's console: error to its error,
+// the others to its output. The console never refuses text.
+void WriteConsole(Handle h, const void* buffer, uint16_t count) {
+  const std::string_view text(static_cast<const char*>(buffer), count);
+  if (h == kStandardError) {
+    devices::ConsoleError(text);
+  } else {
+    devices::ConsoleOutput(text);
+  }
 }
 
 }  // namespace
@@ -124,24 +142,20 @@ size_t Fits(size_t count) {
 std::optional<Handle> Open(const std::string& path, Access access) {
   Spend(devices::kServiceCostNs);
   if (devices::IsPrinterName(path)) return OpenPrinter();
-  if (access != Access::Read && IsProgramFile(path)) return Fail<Handle>(kAccessDenied);
-  const auto host_access = access == Access::Read    ? files::FileAccess::Read
-                           : access == Access::Write ? files::FileAccess::Write
-                                                     : files::FileAccess::ReadWrite;
-  return Adopt(files::OpenFile(path, host_access));
+  if (access != Access::Read && WriteProtected(path)) return Fail<Handle>(kAccessDenied);
+  const auto host_access = access == Access::Read    ? FileAccess::Read
+                           : access == Access::Write ? FileAccess::Write
+                                                     : FileAccess::ReadWrite;
+  return Adopt(Files().Open(path, host_access));
 }
 
 std::optional<Handle> Create(const std::string& path, bool replace_link) {
   Spend(devices::kServiceCostNs);
   if (devices::IsPrinterName(path)) return OpenPrinter();
-  if (IsProgramFile(path)) return Fail<Handle>(kAccessDenied);
-  // A read-only directory takes no new file; an existing one may be truncated.
-  if (InReadOnlyDirectory(path) && !files::Exists(path)) return Fail<Handle>(kAccessDenied);
-  int fd = files::CreateFile(path);
+  if (WriteProtected(path)) return Fail<Handle>(kAccessDenied);
+  int fd = Files().Create(path);
   // A link planted in the file's place is never followed; when asked, it is replaced.
-  if (fd == -ELOOP && replace_link && !InReadOnlyDirectory(path) && files::DeleteFile(path) == 0) {
-    fd = files::CreateNewFile(path);
-  }
+  if (fd == -ELOOP && replace_link && Files().Delete(path) == 0) fd = Files().CreateNew(path);
   return Adopt(fd);
 }
 
@@ -151,16 +165,20 @@ bool Close(Handle h) {
   if (fd == kNoHandle) return Refuse(kInvalidHandle);
   dos.files.erase(h);
   if (fd == kPrinter) return devices::PrinterEndJob() ? Took(0) : Refuse(kWriteFault);
-  // The standard devices stay open on the host: only the handle goes.
-  return h < kStandardHandles ? Took(0) : Took(files::CloseFile(fd));
+  // The console stays open on the host: only the handle goes.
+  return fd == kConsole ? Took(0) : Took(Files().Close(fd));
 }
 
 std::optional<uint16_t> Read(Handle h, void* buffer, uint16_t count) {
   Spend(devices::kServiceCostNs);
   const int fd = Descriptor(h);
   if (fd == kPrinter) return Fail<uint16_t>(kAccessDenied);
+  if (fd == kConsole) {  // keys reach the program through the BIOS, never standard input
+    dos.last_error = 0;
+    return uint16_t{0};
+  }
   if (fd < 0) return Fail<uint16_t>(kInvalidHandle);
-  const int64_t n = files::ReadFile(fd, buffer, count);
+  const int64_t n = Files().Read(fd, buffer, count);
   if (!Took(n)) return std::nullopt;
   return static_cast<uint16_t>(n);
 }
@@ -174,47 +192,49 @@ std::optional<uint16_t> Write(Handle h, const void* buffer, uint16_t count) {
     dos.last_error = 0;
     return count;
   }
+  if (fd == kConsole) {
+    WriteConsole(h, buffer, count);
+    dos.last_error = 0;
+    return count;
+  }
   if (fd < 0) return Fail<uint16_t>(kInvalidHandle);
-  const size_t fits = Fits(count);
-  const int64_t n = files::WriteFile(fd, buffer, fits);
+  const int64_t n = Files().Write(fd, buffer, count);
   if (!Took(n)) return std::nullopt;
-  dos.bytes_written += n;
-  if (static_cast<size_t>(n) < count) return Fail<uint16_t>(kDiskFull);
+  if (n < count) return Fail<uint16_t>(kDiskFull);
   return static_cast<uint16_t>(n);
 }
 
 std::optional<int64_t> Seek(Handle h, int64_t offset, Origin origin) {
   Spend(devices::kServiceCostNs);
   const int fd = Descriptor(h);
-  if (fd == kPrinter) {
+  if (fd == kPrinter || fd == kConsole) {
     dos.last_error = 0;
     return 0;
   }
   if (fd < 0) return Fail<int64_t>(kInvalidHandle);
-  const auto from = origin == Origin::Start     ? files::SeekFrom::Start
-                    : origin == Origin::Current ? files::SeekFrom::Current
-                                                : files::SeekFrom::End;
-  const int64_t at = files::SeekFile(fd, offset, from);
+  const auto from = origin == Origin::Start     ? SeekFrom::Start
+                    : origin == Origin::Current ? SeekFrom::Current
+                                                : SeekFrom::End;
+  const int64_t at = Files().Seek(fd, offset, from);
   if (!Took(at)) return std::nullopt;
   return at;
 }
 
 bool Delete(const std::string& path) {
   Spend(devices::kServiceCostNs);
-  if (InReadOnlyDirectory(path)) return Refuse(kAccessDenied);
-  return Took(files::DeleteFile(path));
+  if (Files().ReadOnly(path)) return Refuse(kAccessDenied);
+  return Took(Files().Delete(path));
 }
 
 std::optional<Handle> CreateTemp(const std::string& directory, std::string& path) {
   Spend(devices::kServiceCostNs);
-  if (ReadOnlyDirectory(directory)) return Fail<Handle>(kAccessDenied);
   const std::string prefix = directory.empty() ? "" : directory + "/";
   for (int attempt = 0; attempt < 100; ++attempt) {
     char name[16];
-    const uint32_t serial = static_cast<uint32_t>(files::ProcessId()) * 7919u + dos.temp_serial++;
+    const uint32_t serial = static_cast<uint32_t>(Files().ProcessId()) * 7919u + dos.temp_serial++;
     std::snprintf(name, sizeof name, "ZUL%05X.TMP", serial & 0xFFFFFu);
     path = prefix + name;
-    const int fd = files::CreateNewFile(path);
+    const int fd = Files().CreateNew(path);
     if (fd != -EEXIST) return Adopt(fd);
   }
   return Fail<Handle>(kAccessDenied);
@@ -224,20 +244,21 @@ bool Commit(Handle h) {
   Spend(devices::kServiceCostNs);
   const int fd = Descriptor(h);
   if (fd == kPrinter) return devices::PrinterEndJob() ? Took(0) : Refuse(kWriteFault);
+  if (fd == kConsole) return Took(0);
   if (fd < 0) return Refuse(kInvalidHandle);
-  return Took(files::SyncFile(fd));
+  return Took(Files().Sync(fd));
 }
 
 bool Replace(const std::string& from, const std::string& to) {
   Spend(devices::kServiceCostNs);
-  if (InReadOnlyDirectory(from) || InReadOnlyDirectory(to)) return Refuse(kAccessDenied);
-  return Took(files::ReplaceFile(from, to));
+  if (WriteProtected(to)) return Refuse(kAccessDenied);
+  return Took(Files().Replace(from, to));
 }
 
 bool SetAttributes(const std::string& path, uint16_t attributes) {
   Spend(devices::kServiceCostNs);
   // Bit 0 is read-only; the other attributes have no host meaning.
-  return Took(files::SetReadOnly(path, (attributes & 1) != 0));
+  return Took(Files().SetReadOnly(path, (attributes & 1) != 0));
 }
 
 uint16_t LastError() { return dos.last_error; }
@@ -293,12 +314,14 @@ const std::string& ProgramPath() { return CurrentConfig().program_path; }
 
 namespace pc::devices {
 
+// Descriptors the last run left open are the host's: the files handed in
+// now close them.
 void ResetDos() {
   for (const auto& [handle, fd] : dos::dos.files) {
-    if (handle >= dos::kStandardHandles && fd >= 0) host::posix::CloseFile(fd);
+    if (fd >= 0) dos::Files().Close(fd);
   }
   dos::dos = dos::DosState{};
-  for (dos::Handle h = 0; h < dos::kStandardHandles; ++h) dos::dos.files[h] = h;
+  for (dos::Handle h = 0; h < dos::kStandardHandles; ++h) dos::dos.files[h] = dos::kConsole;
   dos::dos.pool_paragraphs = static_cast<uint32_t>(std::max(0, CurrentConfig().dos_memory_kb)) * 64;
   dos::dos.pool = std::make_unique<uint8_t[]>(size_t{dos::dos.pool_paragraphs} * 16 + 16);
 }

@@ -5,8 +5,8 @@
 #include <exception>
 #include <string>
 
-#include "host/posix/host_output.h"
 #include "pc/clock.h"
+#include "pc/console.h"
 #include "pc/devices.h"
 #include "pc/keyboard.h"
 #include "pc/video.h"
@@ -81,7 +81,7 @@ int RunProgram(void (*program)()) {
   try {
     program();
   } catch (const HaltSignal& halt) { exit_code = halt.exit_code; } catch (const std::exception& e) {
-    host::posix::WriteStandardError(std::string("zulander: ") + e.what() + "\n");
+    devices::ConsoleError(std::string("zulander: ") + e.what() + "\n");
     exit_code = kSoftwareError;
   }
   runtime.exiting = true;
@@ -121,7 +121,7 @@ void WriteLine(std::string_view text) {
   for (char c : text) PutChar(c);
   PutChar('\r');
   PutChar('\n');
-  host::posix::WriteStandardOutput(std::string(text) + '\n');
+  devices::ConsoleOutput(std::string(text) + '\n');
 }
 
 void Delay(uint16_t ms) { AdvanceTo(NowNs() + int64_t{ms} * 1'000'000); }
@@ -130,6 +130,14 @@ int ProcessorClass() { return CurrentConfig().cpu; }
 
 namespace devices {
 void ResetRuntime() { runtime = RuntimeState{}; }
+
+void ConsoleOutput(std::string_view text) {
+  if (ConsoleSink* console = CurrentConfig().console) console->Output(text);
+}
+void ConsoleError(std::string_view text) {
+  if (ConsoleSink* console = CurrentConfig().console) console->Error(text);
+}
+
 bool RuntimeExiting() { return runtime.exiting; }
 }  // namespace devices
 

@@ -1,5 +1,6 @@
 // Whole runs of zulander-sim that fill in and save the ballot: the file's
-// bytes, replacing an earlier file, and a full disk or a read-only directory.
+// bytes, replacing an earlier file, and a full disk, a read-only directory
+// or a sync to disk that fails.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -31,6 +32,7 @@ TEST(BallotFile, SavedOverAnEarlierFileOnlyWhenWholeAndOnTheDisk) {
       {"--disk-free 1000", false, false},
       {"--read-only-dir", true, false},
       {"--read-only-dir", false, false},
+      {"--fail-sync", true, false},  // the new file never reached the disk
   };
   const fs::path base = fs::temp_directory_path() / ("zul-ballot-file-" + std::to_string(::getpid()));
   for (const auto& c : cases) {

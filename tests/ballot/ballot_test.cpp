@@ -86,6 +86,50 @@ TEST_F(Ballot, TicksStayOnePerGroupAndTheMenuGivesItsRowsBack) {
   EXPECT_TRUE(test::Files(dir_).empty());
 }
 
+// In every group: its first box ticked, then (one Up back) its last; only
+// the last keeps its tick, and each tick sends the cursor on to the next
+// group's first box. Box 22's tick opens the menu on box 28, and so does 28's.
+TEST_F(Ballot, TickingAGroupsFirstBoxThenItsLastLeavesOneTickAndGoesOn) {
+  using ballot::VoteGroups;
+  std::string keys = "key Down\n";
+  for (int g = 0; g < 4; ++g) keys += "key Enter\nkey Up\nkey Enter\n";
+  keys += "key Enter\nkey Esc\nkey Enter\nkey F10\n";
+  test::SimPc pc;
+  test::KeySnapshots snapshots;
+  pc.Script(Script(keys));
+  ballot::RunBallot();
+  const auto& shots = snapshots.taken();
+  ASSERT_EQ(shots.size(), 17u);
+
+  const auto ticked = [](const test::KeySnapshot& shot, int first, int last) {
+    std::string marks;
+    for (int p = first; p <= last; ++p)
+      marks += MarkCharacter(shot.text.data(), p) == quiz::kCheckMark ? 'v' : '.';
+    return marks;
+  };
+  for (int g = 0; g < 5; ++g) {
+    SCOPED_TRACE("group " + std::to_string(g + 1));
+    const auto [first, last] = VoteGroups[g];
+    const size_t others = static_cast<size_t>(last - first);
+    // Each shot is taken at the key after a tick.
+    const test::KeySnapshot& after_first = shots[static_cast<size_t>(2 + 3 * g)];
+    const test::KeySnapshot& after_last = shots[g < 4 ? static_cast<size_t>(4 + 3 * g) : 16];
+    EXPECT_EQ(ticked(after_first, first, last), "v" + std::string(others, '.'));
+    EXPECT_EQ(ticked(after_last, first, last), std::string(others, '.') + "v");
+    if (g < 4) {
+      const int next_row = BallotLayout.MarkRow[VoteGroups[g + 1].First] - 1;
+      EXPECT_EQ(after_first.cursor_row, next_row);
+      EXPECT_EQ(after_last.cursor_row, next_row);
+    } else {
+      EXPECT_EQ(after_first.Text(13, 26, 7), "F8-Save");
+      EXPECT_EQ(after_last.Text(13, 26, 7), "F8-Save");
+      EXPECT_EQ(shots[15].cursor_row, BallotLayout.MarkRow[ballot::kBoxCount] - 1) << "Esc: back on box 28";
+    }
+  }
+  EXPECT_EQ(ticked(shots.back(), 1, ballot::kBoxCount), "...v.....v...v......v......v");
+  EXPECT_EQ(quiz::page.Position, ballot::kBoxCount);
+}
+
 TEST_F(Ballot, AFreshVisitShowsEveryBoxEmpty) {
   test::SimPc pc;
   pc.Script(Script("key Down\nkey Enter\nkey Enter\nkey Esc\nkey F10"));

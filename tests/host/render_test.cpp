@@ -5,23 +5,14 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <limits>
 #include <string>
 
 #include "host/capture.h"
-#include "pc/backend.h"
-#include "pc/clock.h"
 #include "pc/mouse.h"
 #include "pc/video.h"
+#include "support/still_machine.h"
 
 namespace {
-
-class StillBackend : public pc::Backend {
- public:
-  bool HasDisplay() const override { return true; }
-  int64_t Advance(int64_t t_ns) override { return t_ns; }
-  int64_t NextWakeNs() const override { return std::numeric_limits<int64_t>::max(); }
-};
 
 struct Rgb {
   uint8_t r, g, b;
@@ -40,9 +31,7 @@ Rgb Colour(int attribute_colour) { return EntryColour(kAttributeToDac[attribute_
 class RenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    pc::Boot(pc::Config{}, backend_);
-    pc::VideoState& v = pc::Video();
-    v.mode = 0x03;
+    pc::VideoState& v = machine_.Boot(0x03);
     for (int e = 0; e < 64; ++e) {
       v.dac[e * 3] = static_cast<uint8_t>(e);
       v.dac[e * 3 + 1] = static_cast<uint8_t>(63 - e);
@@ -86,7 +75,7 @@ class RenderTest : public ::testing::Test {
     return dots;
   }
 
-  StillBackend backend_;
+  test::StillMachine machine_;
 };
 
 TEST_F(RenderTest, TextFrameIs720By400) {

@@ -9,6 +9,10 @@
 #include <fstream>
 #include <string>
 
+#include "host/sim/sim_files.h"
+#include "pc/console.h"
+#include "pc/runtime.h"
+#include "support/directory.h"
 #include "support/sim_pc.h"
 
 namespace {
@@ -108,6 +112,49 @@ TEST_F(DosFiles, ReplaceTakesTheOldNameAndItsPermissionsButRefusesWhatCreateRefu
   EXPECT_EQ(text, "new");
 }
 
+// DOS's own rule, whatever the host allows (root may write any file): a
+// read-only file is not truncated, opened for writing or deleted.
+TEST_F(DosFiles, AReadOnlyFileIsNeitherTruncatedNorOpenedForWritingNorDeleted) {
+  std::ofstream(Path("ro")) << "keep";
+  ASSERT_TRUE(dos::SetAttributes(Path("ro"), 1));
+  EXPECT_FALSE(dos::Create(Path("ro")));
+  EXPECT_EQ(dos::LastError(), dos::kAccessDenied);
+  for (const dos::Access access : {dos::Access::Write, dos::Access::ReadWrite}) {
+    EXPECT_FALSE(dos::Open(Path("ro"), access));
+    EXPECT_EQ(dos::LastError(), dos::kAccessDenied);
+  }
+  EXPECT_FALSE(dos::Delete(Path("ro")));
+  EXPECT_EQ(dos::LastError(), dos::kAccessDenied);
+  const auto h = dos::Open(Path("ro"), dos::Access::Read);
+  ASSERT_TRUE(h);
+  EXPECT_TRUE(dos::Close(*h));
+  EXPECT_EQ(test::Contents(Path("ro")), "keep");
+
+  ASSERT_TRUE(dos::SetAttributes(Path("ro"), 0));
+  const auto created = dos::Create(Path("ro"));
+  ASSERT_TRUE(created);
+  EXPECT_TRUE(dos::Close(*created));
+  EXPECT_EQ(test::Contents(Path("ro")), "");
+  EXPECT_TRUE(dos::Delete(Path("ro")));
+}
+
+// Standard output and error are the back end's console, never a file.
+TEST(DosConsole, TextOutputAndTheStandardHandlesReachTheConsole) {
+  struct Captured : pc::ConsoleSink {
+    void Output(std::string_view text) override { output += text; }
+    void Error(std::string_view text) override { error += text; }
+    std::string output, error;
+  } console;
+  pc::Config config;
+  config.console = &console;
+  test::SimPc pc(config);
+  pc::WriteLine("VGA Required");
+  EXPECT_EQ(dos::Write(1, "out ", 4), 4);
+  EXPECT_EQ(dos::Write(2, "damaged\n", 8), 8);
+  EXPECT_EQ(console.output, "VGA Required\nout ");
+  EXPECT_EQ(console.error, "damaged\n");
+}
+
 TEST(DosLimits, FullDiskAndReadOnlyDirectory) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("zul-dos-limits-" + std::to_string(::getpid()));
@@ -115,8 +162,9 @@ TEST(DosLimits, FullDiskAndReadOnlyDirectory) {
   const std::filesystem::path home = std::filesystem::current_path();
   std::filesystem::current_path(dir);
   {
+    host::sim::SimFiles files({.free_bytes = 5});
     pc::Config config;
-    config.disk_free_bytes = 5;
+    config.files = &files;
     test::SimPc pc(config);
     const auto h = dos::Create("f");
     ASSERT_TRUE(h);
@@ -127,8 +175,9 @@ TEST(DosLimits, FullDiskAndReadOnlyDirectory) {
     EXPECT_EQ(std::filesystem::file_size("f"), 5u);
   }
   {
+    host::sim::SimFiles files({.read_only_dir = true});
     pc::Config config;
-    config.read_only_dir = true;
+    config.files = &files;
     test::SimPc pc(config);
     std::string temp;
     EXPECT_FALSE(dos::CreateTemp("", temp));

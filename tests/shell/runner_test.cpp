@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/sim/sim_files.h"
 #include "machine/system.h"
 #include "pc/video.h"
 #include "screen/screen.h"
@@ -67,6 +68,8 @@ TEST_F(Runner, AfterTheChildTextModeAndTheFontComeBackAsTheChildLeftThem) {
   }
 }
 
+// DOS refuses to truncate a read-only file, for root too: only the runner's
+// clearing of the attribute lets the file be replaced.
 TEST_F(Runner, AReadOnlyFileLeftBehindIsReplacedAndDeleted) {
   test::SimPc machine;
   std::ofstream(shell::kTempProgramName) << "left behind";
@@ -93,23 +96,16 @@ TEST_F(Runner, APlantedLinkIsReplacedNotFollowed) {
 TEST_F(Runner, AFailedCreateOrWriteRunsNothingAndLeavesNoFile) {
   const struct {
     const char* what;
-    pc::Config config;
+    host::sim::DiskFaults faults;
   } cases[] = {
-      {"read-only directory",
-       [] {
-         pc::Config c;
-         c.read_only_dir = true;
-         return c;
-       }()},
-      {"full disk",
-       [] {
-         pc::Config c;
-         c.disk_free_bytes = 4;
-         return c;
-       }()},
+      {"read-only directory", {.read_only_dir = true}},
+      {"full disk", {.free_bytes = 4}},
   };
   for (const auto& c : cases) {
-    test::SimPc machine(c.config);
+    host::sim::SimFiles files(c.faults);
+    pc::Config config;
+    config.files = &files;
+    test::SimPc machine(config);
     RunProgram("text");
     EXPECT_FALSE(TextProgramRan()) << c.what;
     EXPECT_TRUE(fs::is_empty(dir_ / "cwd")) << c.what;

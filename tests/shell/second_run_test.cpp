@@ -9,6 +9,8 @@
 #include <string>
 
 #include "host/capture.h"
+#include "host/posix/host_files.h"
+#include "host/posix/host_output.h"
 #include "host/sim/script.h"
 #include "host/sim/sim_backend.h"
 #include "pc/clock.h"
@@ -65,8 +67,12 @@ class SecondRun : public test::ScratchDirTest {
     EXPECT_TRUE(commands) << error;
     host::sim::SimBackend backend(120'000'000'000);
     backend.SetScript(std::make_unique<host::sim::ScriptRunner>(std::move(*commands), out.string()));
+    host::posix::PosixFiles files;
+    host::posix::PosixConsole console;
     pc::Config config;
     config.program_path = std::string(ZUL_BUILD_DIR) + "/data/content/region.bin";
+    config.files = &files;
+    config.console = &console;
     pc::Boot(config, backend);
 
     Outcome run;

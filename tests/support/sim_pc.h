@@ -1,11 +1,14 @@
 // A fresh emulated PC on the sim back end, with the program's modules at
-// their start state, for tests that drive the emulated PC directly.
+// their start state, for tests that drive the emulated PC directly. The
+// host's files and console stand behind it unless the config names others.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "host/posix/host_files.h"
+#include "host/posix/host_output.h"
 #include "host/sim/script.h"
 #include "host/sim/sim_backend.h"
 #include "pc/clock.h"
@@ -20,6 +23,8 @@ class SimPc {
  public:
   explicit SimPc(pc::Config config = {}, int64_t max_time_ns = 600 * kSecond) : backend(max_time_ns) {
     shell::ResetModules();
+    if (config.files == nullptr) config.files = &files_;
+    if (config.console == nullptr) config.console = &console_;
     pc::Boot(config, backend);
   }
 
@@ -32,6 +37,10 @@ class SimPc {
   }
 
   host::sim::SimBackend backend;
+
+ private:
+  host::posix::PosixFiles files_;
+  host::posix::PosixConsole console_;
 };
 
 }  // namespace test

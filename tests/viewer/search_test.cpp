@@ -27,10 +27,11 @@ struct Placed {
   const char* text;
 };
 // Words over a filler of dots; "J" + "UMP" runs across the end of line 19,
-// the last cell before the day that begins on line 20.
+// the last cell before the day that begins on line 20; "END" fills the
+// article's last three cells.
 constexpr Placed kWords[] = {
-    {2, 10, "Zebra"}, {14, 5, "FOX"}, {14, 40, "fox"}, {15, 0, "Fox"},
-    {19, 79, "J"},    {20, 0, "UMP"}, {33, 0, "\x90"}, {38, 30, "owl"},
+    {2, 10, "Zebra"}, {14, 5, "FOX"},  {14, 40, "fox"}, {15, 0, "Fox"},  {19, 79, "J"},
+    {20, 0, "UMP"},   {33, 0, "\x90"}, {38, 30, "owl"}, {39, 77, "END"},
 };
 const char* const kLabels[] = {"January 4 ", "January 5 ", "January 6 ", "January 7 ",
                                "January 8 ", "January 9 ", "January 10"};
@@ -120,7 +121,8 @@ TEST_F(Search, SearchArticleShowsEachHitOnItsOwnScreen) {
     uint8_t result;
     int shown_cell;  // the hit on the screen at the end, -1 for none
     int n;
-    int day;  // 0-based entry of its label
+    int day;                  // 0-based entry of its label
+    int cells = kLines * 80;  // the article's length given to the search
   } cases[] = {
       {"lower-case text, hit in the first lines", "zebra", "Esc", viewer::kSearchAborted, 2 * 80 + 10, 5, 0},
       {"first of two hits on a line", "fox", "Esc", viewer::kSearchAborted, 14 * 80 + 5, 3, 2},
@@ -132,6 +134,9 @@ TEST_F(Search, SearchArticleShowsEachHitOnItsOwnScreen) {
        19 * 80 + 79, 4, 3},
       {"near the end, black rows below", "OWL", "n", viewer::kPastLastHit, 38 * 80 + 30, 3, 6},
       {"a byte above 127 matches itself", "\x90", "Esc", viewer::kSearchAborted, 33 * 80, 1, 6},
+      {"its last character on the article's last cell", "end", "Esc", viewer::kSearchAborted, 39 * 80 + 77, 3,
+       6},
+      {"the same text a cell past the article's end", "end", "", viewer::kNoHit, -1, 0, 0, kLines * 80 - 1},
       {"a byte above 127 is not upper-cased", "\x82", "", viewer::kNoHit, -1, 0, 0},
       {"no hit", "zeppelin", "", viewer::kNoHit, -1, 0, 0},
       {"empty text", "", "", viewer::kNoHit, -1, 0, 0},
@@ -148,7 +153,7 @@ TEST_F(Search, SearchArticleShowsEachHitOnItsOwnScreen) {
     pc_.Script(Keys(c.keys));
 
     const uint8_t result =
-        viewer::SearchArticle(c.text, article.data(), static_cast<uint16_t>(article.size()), days.data());
+        viewer::SearchArticle(c.text, article.data(), static_cast<uint16_t>(2 * c.cells), days.data());
 
     EXPECT_EQ(result, c.result) << c.what;
     EXPECT_FALSE(pc::CursorVisible()) << c.what;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -238,27 +239,39 @@ TEST_F(Viewer, MusicMenuOverTheViewThenTheSameViewAgain) {
   EXPECT_EQ(state.KeyChar + state.KeyScan, 0);
 }
 
+// Each held key at its own speed, down from the top and up from the end of
+// a long article (Home and End all the way, through the window's shifts).
 TEST_F(Viewer, ScrollSpeedsInMachineTime) {
+  constexpr int kLines = 407;
+  constexpr int kEndLine = kLines - 25;
   const struct {
     const char* what;
     uint8_t machine::State::*flag;
+    int from_line;
     int passes;
     double lines_per_second;
   } cases[] = {
-      {"Down", &machine::State::HeldDown, 640, 20.5},  // a pixel line per 96 scan lines
-      {"PgDn", &machine::State::HeldPgDn, 1, 41.0},    // 400 pixel lines in about 0.61 s
-      {"End", &machine::State::HeldEnd, 1, 61.5},      // a pixel line per 32 scan lines
+      {"Down", &machine::State::HeldDown, 0, 640, 20.5},  // a pixel line per 96 scan lines
+      {"PgDn", &machine::State::HeldPgDn, 0, 1, 41.0},    // 400 pixel lines in about 0.61 s
+      {"End", &machine::State::HeldEnd, 0, 1, 61.5},      // a pixel line per 32 scan lines
+      {"Up", &machine::State::HeldUp, kEndLine, 640, 20.5},
+      {"PgUp", &machine::State::HeldPgUp, kEndLine, 1, 41.0},
+      {"Home", &machine::State::HeldHome, kEndLine, 1, 61.5},
   };
   for (const auto& c : cases) {
-    StartArticle(407);
+    StartArticle(kLines);
+    state.ViewCell = c.from_line * 80;
+    viewer::ShowView(state.RowScan, state.ViewCell);
+    const int32_t start = PixelOffset();
     machine::state.*c.flag = 1;
     const int64_t from = pc::NowNs();
     for (int i = 0; i < c.passes; ++i) viewer::MainPass();
     const double seconds = static_cast<double>(pc::NowNs() - from) / 1e9;
     machine::state.*c.flag = 0;
-    const double rate = PixelOffset() / 16.0 / seconds;
+    const int32_t moved = std::abs(PixelOffset() - start);
+    const double rate = moved / 16.0 / seconds;
     EXPECT_NEAR(rate, c.lines_per_second, c.lines_per_second * 0.05)
-        << c.what << ": " << PixelOffset() << " pixel lines in " << seconds << " s";
+        << c.what << ": " << moved << " pixel lines in " << seconds << " s";
   }
 }
 

@@ -18,8 +18,8 @@
 #include "bench_support.h"
 #include "measure.h"
 #include "report.h"
+#include "support/xvfb.h"
 #include "x_window.h"
-#include "xvfb.h"
 
 namespace fs = std::filesystem;
 using namespace present_bench;
@@ -42,7 +42,9 @@ bool ParseSize(const std::string& text, WindowSize& size) {
 
 int Run(const std::string& zulander, int runs, const std::vector<WindowSize>& sizes, const fs::path& dir) {
   const std::string load_before = LoadAverage();
-  Xvfb xvfb(kScreen);
+  const test::Xvfb xvfb(kScreen);
+  if (xvfb.display().empty())
+    throw SetupError("Xvfb did not start (" + xvfb.problem() + "); is it installed?");
   XWindow x(xvfb.display());
   std::mt19937 random(std::random_device{}());
   std::vector<std::vector<Figures>> figures(sizes.size());

@@ -1,15 +1,18 @@
 // Files on the host: descriptors, reads and writes that finish unless a stop
 // signal interrupts them. Every call returns a value >= 0 or -errno.
+// PosixFiles hands them to the emulated PC's DOS.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "pc/host_files.h"
+
 namespace host::posix {
 
-enum class FileAccess : uint8_t { Read, Write, ReadWrite };
-enum class SeekFrom : uint8_t { Start, Current, End };
+using pc::FileAccess;
+using pc::SeekFrom;
 
 int OpenFile(const std::string& path, FileAccess access);
 // Creates or truncates a file; a link planted in its place is never followed.
@@ -38,9 +41,33 @@ int ProcessId();
 // Sets or clears the write permission of a regular file of this user's,
 // never through a link.
 int SetReadOnly(const std::string& path, bool read_only);
+// `path` itself, not a link's target, is a regular file without any write
+// permission: what SetReadOnly makes it.
+bool IsReadOnly(const std::string& path);
 
 // Opens /dev/null on whichever of descriptors 0-2 is closed, so that no
 // file opened later takes the place of standard input, output or error.
 void OpenStandardDescriptors();
+
+// The calls above as the emulated PC's files.
+class PosixFiles : public pc::HostFiles {
+ public:
+  int Open(const std::string& path, FileAccess access) override { return OpenFile(path, access); }
+  int Create(const std::string& path) override { return CreateFile(path); }
+  int CreateNew(const std::string& path) override { return CreateNewFile(path); }
+  int Close(int fd) override { return CloseFile(fd); }
+  int64_t Read(int fd, void* buffer, size_t count) override { return ReadFile(fd, buffer, count); }
+  int64_t Write(int fd, const void* buffer, size_t count) override { return WriteFile(fd, buffer, count); }
+  int64_t Seek(int fd, int64_t offset, SeekFrom from) override { return SeekFile(fd, offset, from); }
+  int Delete(const std::string& path) override { return DeleteFile(path); }
+  int Sync(int fd) override { return SyncFile(fd); }
+  int Replace(const std::string& from, const std::string& to) override { return ReplaceFile(from, to); }
+  bool ReadOnly(const std::string& path) override { return IsReadOnly(path); }
+  int SetReadOnly(const std::string& path, bool read_only) override {
+    return posix::SetReadOnly(path, read_only);
+  }
+  bool SameFile(const std::string& a, const std::string& b) override { return posix::SameFile(a, b); }
+  int ProcessId() override { return posix::ProcessId(); }
+};
 
 }  // namespace host::posix

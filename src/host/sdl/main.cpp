@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/posix/host_files.h"
+#include "host/posix/host_output.h"
 #include "host/posix/host_signals.h"
 #include "host/printer/printer.h"
 #include "host/sdl/options.h"
@@ -75,6 +76,10 @@ int main(int argc, char** argv) {
   config.program_path = OwnPath(argv[0]);
   const std::unique_ptr<pc::PrinterSink> sink = host::OpenPrinter(options.printer, true);
   config.printer = sink.get();
+  host::posix::PosixFiles files;
+  config.files = &files;
+  host::posix::PosixConsole console;
+  config.console = &console;
   const std::string state_path =
       host::sdl::WindowStatePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
   host::sdl::SdlBackend backend(WindowToOpen(options, host::sdl::LoadWindowState(state_path)), options.mute,

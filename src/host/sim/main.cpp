@@ -12,11 +12,13 @@
 
 #include "host/capture.h"
 #include "host/posix/host_files.h"
+#include "host/posix/host_output.h"
 #include "host/posix/host_signals.h"
 #include "host/printer/printer.h"
 #include "host/sim/audition.h"
 #include "host/sim/opl_log.h"
 #include "host/sim/sim_backend.h"
+#include "host/sim/sim_files.h"
 #include "pc/clock.h"
 #include "pc/opl2.h"
 #include "pc/runtime.h"
@@ -32,6 +34,7 @@ constexpr uint8_t kRadVersion = 0x10;
 
 struct Options {
   pc::Config config;
+  host::sim::DiskFaults faults;
   std::string script, out_dir, wav, opl_log, rad, printer;
   double max_time_s = 600;
   int seconds = 60;
@@ -43,7 +46,7 @@ int Usage(const char* problem) {
                "usage: zulander-sim [--exe PATH] [--script FILE] [--out DIR] [--wav FILE]\n"
                "                    [--opl-log FILE] [--printer DEST] [--no-vga] [--no-mouse]\n"
                "                    [--no-opl] [--cpu 286] [--dos-memory KB] [--max-time SECONDS]\n"
-               "                    [--disk-free BYTES] [--read-only-dir]\n"
+               "                    [--disk-free BYTES] [--read-only-dir] [--fail-sync]\n"
                "       zulander-sim --rad FILE.rad [--seconds S] [--wav FILE] [--opl-log FILE]\n"
                "%s",
                problem, host::kPrinterHelp);
@@ -83,7 +86,8 @@ int Parse(int argc, char** argv, Options& o) {
     if (arg == "--no-vga") o.config.display_al = o.config.display_bl = 0;  // an older BIOS
     else if (arg == "--no-mouse") o.config.mouse = false;
     else if (arg == "--no-opl") o.config.opl = false;
-    else if (arg == "--read-only-dir") o.config.read_only_dir = true;
+    else if (arg == "--read-only-dir") o.faults.read_only_dir = true;
+    else if (arg == "--fail-sync") o.faults.fail_sync = true;
     else if (!has_value) return Usage(("unknown option or missing value: " + arg).c_str());
     else if (arg == "--exe") o.config.program_path = value();
     else if (arg == "--script") o.script = value();
@@ -99,8 +103,8 @@ int Parse(int argc, char** argv, Options& o) {
     } else if (arg == "--disk-free") {
       char* end = nullptr;
       const char* text = value();
-      o.config.disk_free_bytes = std::strtoll(text, &end, 10);
-      if (*text == '\0' || *end != '\0' || o.config.disk_free_bytes < 0) {
+      o.faults.free_bytes = std::strtoll(text, &end, 10);
+      if (*text == '\0' || *end != '\0' || o.faults.free_bytes < 0) {
         return Usage("--disk-free takes a count of bytes");
       }
     } else if (arg == "--seconds") {
@@ -169,6 +173,10 @@ int main(int argc, char** argv) {
   std::unique_ptr<pc::PrinterSink> printer;
   if (o.rad.empty()) printer = host::OpenPrinter(o.printer, false);
   o.config.printer = printer.get();
+  host::sim::SimFiles files(o.faults);
+  o.config.files = &files;
+  host::posix::PosixConsole console;
+  o.config.console = &console;
   pc::Boot(o.config, backend);
   host::posix::SetStopHandler(pc::RequestStop);
   if (!o.opl_log.empty() && !host::sim::OpenOplLog(o.opl_log))

@@ -13,7 +13,6 @@
 #include <string>
 #include <utility>
 
-#include "host/posix/host_output.h"
 #include "pc/child/bios_services.h"
 #include "pc/clock.h"
 #include "pc/devices.h"
@@ -306,7 +305,7 @@ void EndChild(uint8_t exit_code, uint8_t how) {
 void Unprovided(std::string_view call) {
   const std::string line = "Unsupported call: " + std::string(call);
   for (char c : line + "\r\n") Teletype(static_cast<uint8_t>(c));
-  host::posix::WriteStandardError("zul-temp.exe: " + line + "\n");
+  devices::ConsoleError("zul-temp.exe: " + line + "\n");
   EndChild(0xFF, 0);
 }
 

@@ -1,12 +1,11 @@
 // The real `zulander` on a private X server: its window shows the program's
 // screen, and a stop request ends it through its exit steps.
+#include "support/xvfb.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -59,87 +58,18 @@ std::string ReadText(const fs::path& path) {
   return s.str();
 }
 
-// The X server at `display` (":N") answers a connection set-up.
-bool XServerAnswers(const std::string& display) {
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::snprintf(address.sun_path, sizeof address.sun_path, "/tmp/.X11-unix/X%s", display.c_str() + 1);
-  // Little-endian, protocol 11.0, no authorisation.
-  const uint8_t setup[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-  uint8_t status = 0;
-  pollfd p = {fd, POLLIN, 0};
-  const bool answered = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
-                        write(fd, setup, sizeof setup) == sizeof setup && poll(&p, 1, 2000) == 1 &&
-                        read(fd, &status, 1) == 1 && status == 1;
-  close(fd);
-  return answered;
-}
-
 // The X server's one screen, wide enough for a 1440x800 window; no window
 // manager runs on it.
 constexpr char kScreen[] = "1600x1024x24";
 constexpr int kScreenW = 1600, kScreenH = 1024;
 
-// A private X server on a display it picks itself (-displayfd), up and
-// answering; every wait gives up as soon as the server has exited.
-class XServer {
- public:
-  // Empty when the server did not come up; `problem` says why.
-  std::string Start(std::string& problem) {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) {
-      problem = "no pipe";
-      return "";
-    }
-    test::Child::Options options;
-    options.std_fds[1] = fds[1];  // the display number comes on standard output
-    server_ = std::make_unique<test::Child>(
-        std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen", "0", kScreen, "-nolisten", "tcp"},
-        options);
-    close(fds[1]);
-    std::string number;
-    char c = 0;
-    const bool got = server_->Until(
-        [&] {
-          pollfd p = {fds[0], POLLIN, 0};
-          while (poll(&p, 1, 0) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-          return c == '\n';
-        },
-        30s);
-    close(fds[0]);
-    if (!got || number.empty()) {
-      problem = "Xvfb gave no display number";
-      return "";
-    }
-    const std::string display = ":" + number;
-    if (!server_->Until([&] { return XServerAnswers(display); }, 30s)) {
-      problem = "Xvfb at " + display + " does not answer";
-      return "";
-    }
-    return display;
-  }
-
-  // SIGTERM, so that the server takes its lock file and socket away.
-  ~XServer() {
-    if (server_ && !server_->Exited()) {
-      kill(server_->pid(), SIGTERM);
-      server_->Wait(10s);
-    }
-  }
-
- private:
-  std::unique_ptr<test::Child> server_;
-};
-
 class XvfbTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (test::Child::InPath("Xvfb") == "Xvfb") GTEST_SKIP() << "Xvfb is not installed";
-    std::string problem;
-    display_ = server_.Start(problem);
-    ASSERT_FALSE(display_.empty()) << problem;
+    server_ = std::make_unique<test::Xvfb>(kScreen);
+    display_ = server_->display();
+    ASSERT_FALSE(display_.empty()) << server_->problem();
     dir_ = fs::temp_directory_path() / ("zul_xvfb_" + std::to_string(getpid()) + "_" +
                                         testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
@@ -223,7 +153,7 @@ class XvfbTest : public ::testing::Test {
         << "the screen did not stand still";
   }
 
-  XServer server_;
+  std::unique_ptr<test::Xvfb> server_;
   std::string display_;
   fs::path dir_;
 };

@@ -33,6 +33,8 @@ TEST_F(Child, EachServiceGroupPassesItsChecks) {
   } cases[] = {
       {"console", "wait 200ms\nkey q\nwait 100ms\ntype \"hi\"\nkey Enter\n"},
       {"keyboard", "wait 200ms\nkey k\n"},
+      {"line_input",
+       "wait 200ms\ntype \"abcdef\"\nkey Backspace\ntype \"z\"\nkey Enter\ntype \"xy\"\nkey Enter\n"},
       {"vectors", ""},
       {"memory", ""},
       {"files", ""},

@@ -63,30 +63,6 @@ TEST(Ansi, Utf8AndCodePage437GiveTheSameCells) {
   EXPECT_EQ(sauce.Rows(), 1);
 }
 
-TEST(Ansi, ErrorsNameTheLine) {
-  struct Case {
-    const char* text;
-    const char* message;
-  };
-  const Case cases[] = {
-      {"ok\nok\n\x1b[1q", "t.ans:3: unsupported escape sequence"},
-      {"ok\n\u20ac", "t.ans:2: character U+20AC is not in code page 437"},
-      {"\x1b[38m", "t.ans:1: unsupported colour code 38"},
-      {"\x1bX", "t.ans:1: escape character not followed by '['"},
-      {"\x1b[12", "t.ans:1: unfinished escape sequence"},
-  };
-  for (const auto& c : cases) {
-    content::Diagnostics d;
-    Ansi(c.text, d);
-    ASSERT_FALSE(d.Ok()) << c.text;
-    EXPECT_EQ(d.messages[0].rfind(c.message, 0), 0u) << d.messages[0];
-  }
-  content::Diagnostics d;
-  Ansi(Repeat("row\n", 26), d);
-  ASSERT_FALSE(d.Ok());
-  EXPECT_EQ(d.messages[0], "t.ans:26: art is taller than 25 rows");
-}
-
 content::Markup Mark(const std::string& text, content::Diagnostics& d, bool status_line = true) {
   content::MarkupOptions options;
   options.status_line = status_line;
@@ -141,28 +117,39 @@ TEST(Markup, PagesPlaceQuestionsAndBoxesOnTheirRows) {
   EXPECT_EQ(RowText(m.cells, 7), "     [ ] yes");
 }
 
-TEST(Markup, ErrorsNameTheLine) {
+// Either parser names the file and line of the first thing it cannot take,
+// and what is wrong there.
+TEST(Parsers, ErrorsNameTheLine) {
+  enum Parser { kAnsi, kMarkup };
   struct Case {
+    Parser parser;
     std::string text;
     const char* message;
   };
   const Case cases[] = {
-      {"ok\n@frobnicate\n", "a.zt:2: unknown directive '@frobnicate'"},
-      {"one *two\n", "a.zt:1: emphasis opened with '*' is not closed"},
-      {"\n\nprice 5 \u20ac\n", "a.zt:3: character U+20AC is not in code page 437"},
-      {"| " + Repeat("x", 80) + "\n", "a.zt:1: line is 84 columns wide"},
-      {"a\n\nb\n@row 2\n", "a.zt:4: @row 2: text already reaches row 5"},
-      {"a\n\nb\n\nc\n@lines 3\n", "a.zt:6: text runs to 6 lines, more than the 3 asked for"},
-      {"x\n@day \"January 4 \"\n", "a.zt:2: text before the first @day belongs to no day"},
-      {"@art missing.ans\n", "a.zt:1: cannot read art file 'missing.ans'"},
-      {"@choice a\n", "a.zt:1: @choice outside a @question"},
-      {"@colour text 1G\n", "a.zt:1: attribute must be a number"},
+      {kAnsi, "ok\nok\n\x1b[1q", "t.ans:3: unsupported escape sequence ending in 'q'"},
+      {kAnsi, "ok\n\u20ac", "t.ans:2: character U+20AC is not in code page 437"},
+      {kAnsi, "\x1b[38m", "t.ans:1: unsupported colour code 38"},
+      {kAnsi, "\x1bX", "t.ans:1: escape character not followed by '['"},
+      {kAnsi, "\x1b[12", "t.ans:1: unfinished escape sequence"},
+      {kAnsi, Repeat("row\n", 26), "t.ans:26: art is taller than 25 rows"},
+      {kMarkup, "ok\n@frobnicate\n", "a.zt:2: unknown directive '@frobnicate'"},
+      {kMarkup, "one *two\n", "a.zt:1: emphasis opened with '*' is not closed"},
+      {kMarkup, "\n\nprice 5 \u20ac\n", "a.zt:3: character U+20AC is not in code page 437"},
+      {kMarkup, "| " + Repeat("x", 80) + "\n", "a.zt:1: line is 84 columns wide, wider than 80"},
+      {kMarkup, "a\n\nb\n@row 2\n", "a.zt:4: @row 2: text already reaches row 5"},
+      {kMarkup, "a\n\nb\n\nc\n@lines 3\n", "a.zt:6: text runs to 6 lines, more than the 3 asked for"},
+      {kMarkup, "x\n@day \"January 4 \"\n", "a.zt:2: text before the first @day belongs to no day"},
+      {kMarkup, "@art missing.ans\n", "a.zt:1: cannot read art file 'missing.ans'"},
+      {kMarkup, "@choice a\n", "a.zt:1: @choice outside a @question"},
+      {kMarkup, "@colour text 1G\n", "a.zt:1: attribute must be a number from 0 to 255, not '0x1G'"},
   };
   for (const auto& c : cases) {
     content::Diagnostics d;
-    Mark(c.text, d);
+    if (c.parser == kAnsi) Ansi(c.text, d);
+    else Mark(c.text, d);
     ASSERT_FALSE(d.Ok()) << c.text;
-    EXPECT_EQ(d.messages[0].rfind(c.message, 0), 0u) << d.messages[0];
+    EXPECT_EQ(d.messages[0], c.message);
   }
 }
 
