@@ -54,7 +54,7 @@ static_assert(kKindLastSection == 7);
 constexpr bool IsSectionKind(int kind) { return kind >= kKindFirstSection && kind <= kKindLastSection; }
 
 extern MenuRecord MenuTable[kMenuCount];
-extern int32_t SectionOffset[kSectionCount];  // sections of kinds kKindFirstSection on
+extern int32_t SectionOffset[kSectionCount];  // the weekly sections, in the order of their kinds
 extern DayEntry DayTable[kSectionCount][kDayEntries];
 extern const int32_t ContentLength;
 extern const uint32_t ContentChecksum;  // of the whole region
