@@ -45,6 +45,13 @@ TEST(SimRun, SearchInAWeeklySectionShowsEachHitWithItsDay) {
   fs::remove_all(out);
 }
 
+// What the manual page and the README say of the keys, key by key.
+TEST(SimRun, KeysDoWhatTheDocumentationSays) {
+  const fs::path out = OutDir("documented-keys");
+  RunScript("shell/documented-keys.zsim", out);
+  fs::remove_all(out);
+}
+
 // The DAC as a shot's NAME.bin holds it: after the 4,000 cells and the row
 // scan.
 std::vector<uint8_t> ShotDac(const fs::path& bin) {
