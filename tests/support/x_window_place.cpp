@@ -104,22 +104,6 @@ XWindowPlace FindXWindow(const std::string& display_name, const std::string& tit
   return place;
 }
 
-bool XWindowManagerRuns(const std::string& display_name) {
-  bool runs = false;
-  WithDisplay(display_name, [&](Display* display) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    runs = XGetWindowProperty(display, DefaultRootWindow(display),
-                              XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False, XA_WINDOW,
-                              &type, &format, &count, &after, &data) == Success &&
-           count == 1;
-    if (data) XFree(data);
-  });
-  return runs;
-}
-
 bool MaximiseXWindow(const std::string& display_name, const std::string& title) {
   bool sent = false;
   WithDisplay(display_name, [&](Display* display) {

@@ -21,9 +21,6 @@ struct XWindowPlace {
 // below the root.
 XWindowPlace FindXWindow(const std::string& display, const std::string& title);
 
-// A window manager has taken `display`: the root names its check window.
-bool XWindowManagerRuns(const std::string& display);
-
 // Asks the window manager to maximise that window; false when there is no
 // such window.
 bool MaximiseXWindow(const std::string& display, const std::string& title);

@@ -929,8 +929,14 @@ TEST_F(XvfbTest, UnderAWindowManagerTheWindowFitsAndComesBackMaximised) {
   test::Child::Options options;
   options.env = {"DISPLAY=" + display_, "HOME=" + dir_.string(),
                  "XDG_CONFIG_HOME=" + (dir_ / "config").string()};
-  test::Child openbox({"openbox"}, options);
-  ASSERT_TRUE(openbox.Until([&] { return test::XWindowManagerRuns(display_); }, 30s));
+  const int log = open((dir_ / "openbox.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  options.std_fds[1] = options.std_fds[2] = log;
+  // Its startup command runs once it manages windows: a window mapped while
+  // it is still starting may be left unmapped for good.
+  const fs::path ready = dir_ / "openbox-ready";
+  test::Child openbox({"openbox", "--startup", "touch " + ready.string()}, options);
+  if (log >= 0) close(log);
+  ASSERT_TRUE(openbox.WaitForFile(ready, 30s)) << "openbox did not start: " << ReadText(dir_ / "openbox.txt");
   const auto placed = [&](test::Child& zulander) {
     test::XWindowPlace place;
     zulander.Until([&] { return (place = test::FindXWindow(display_, "Zulander magazine")).found; }, 120s);
