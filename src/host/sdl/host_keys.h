@@ -1,7 +1,7 @@
 // Keys that belong to the window, not to the emulated PC: the machine sees
 // neither their presses nor their releases. Apart from full screen they go
-// with Ctrl+Alt, which the magazine never reads (its keyboard handler keeps
-// no shift state); the machine sees only Ctrl and Alt go down and up.
+// with Ctrl+Alt, as none of the magazine's own keys does; the machine sees
+// only Ctrl and Alt go down and up.
 #pragma once
 
 #include <SDL2/SDL_keyboard.h>
