@@ -937,9 +937,16 @@ TEST_F(XvfbTest, UnderAWindowManagerTheWindowFitsAndComesBackMaximised) {
   test::Child openbox({"openbox", "--startup", "touch " + ready.string()}, options);
   if (log >= 0) close(log);
   ASSERT_TRUE(openbox.WaitForFile(ready, 30s)) << "openbox did not start: " << ReadText(dir_ / "openbox.txt");
+  // The window once the window manager has framed it (it may show for a
+  // moment before its frame has its size).
   const auto placed = [&](test::Child& zulander) {
     test::XWindowPlace place;
-    zulander.Until([&] { return (place = test::FindXWindow(display_, "Zulander magazine")).found; }, 120s);
+    zulander.Until(
+        [&] {
+          place = test::FindXWindow(display_, "Zulander magazine");
+          return place.found && place.frame_height > place.height;
+        },
+        120s);
     return place;
   };
 
@@ -956,7 +963,7 @@ TEST_F(XvfbTest, UnderAWindowManagerTheWindowFitsAndComesBackMaximised) {
     kill(zulander->pid(), SIGTERM);
     EXPECT_EQ(zulander->Wait(60s), 128 + SIGTERM);
     ASSERT_TRUE(place.found);
-    EXPECT_GT(place.frame_height, place.height) << "no frame from the window manager";
+    ASSERT_GT(place.frame_height, place.height) << "no frame from the window manager";
     EXPECT_GE(place.frame_x, 0);
     EXPECT_GE(place.frame_y, 0);
     EXPECT_LE(place.frame_x + place.frame_width, kScreenW);
@@ -978,20 +985,24 @@ TEST_F(XvfbTest, UnderAWindowManagerTheWindowFitsAndComesBackMaximised) {
     return zulander->Until([&] { return holds(place = test::FindXWindow(display_, "Zulander magazine")); },
                            30s);
   };
-  const bool maximised = test::MaximiseXWindow(display_, "Zulander magazine") &&
-                         until([](const test::XWindowPlace& p) { return p.maximised && p.width > 720; });
+  const bool maximised =
+      test::MaximiseXWindow(display_, "Zulander magazine") &&
+      until([](const test::XWindowPlace& p) { return p.maximised && p.width > 720 && p.height > 540; });
   const test::XWindowPlace max = place;
   const bool full = maximised && Xdotool({"key", "F11"}) &&
                     until([](const test::XWindowPlace& p) { return p.fullscreen && p.width == kScreenW; });
-  const bool back = full && Xdotool({"key", "alt+Return"}) &&
-                    until([](const test::XWindowPlace& p) { return !p.fullscreen && p.maximised; });
+  // The window manager may show the window maximised a moment before it
+  // has its maximised size again.
+  const bool back = full && Xdotool({"key", "alt+Return"}) && until([&](const test::XWindowPlace& p) {
+                      return !p.fullscreen && p.maximised && p.width == max.width && p.height == max.height;
+                    });
   kill(zulander->pid(), SIGTERM);
   EXPECT_EQ(zulander->Wait(60s), 128 + SIGTERM);
   ASSERT_TRUE(maximised) << "the window manager did not maximise the window";
   ASSERT_TRUE(full) << "F11 gave no full screen";
-  ASSERT_TRUE(back) << "Alt+Enter gave back a window of " << place.width << "x" << place.height;
-  EXPECT_EQ(place.width, max.width);
-  EXPECT_EQ(place.height, max.height);
+  EXPECT_TRUE(back) << "Alt+Enter gave back a window of " << place.width << "x" << place.height
+                    << (place.maximised ? ", maximised," : ", not maximised,") << " not " << max.width << "x"
+                    << max.height;
 }
 
 }  // namespace
