@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ void RenderPixelsInto(FramePixels& frame, int64_t frame_number);
 void ToRgb(const FramePixels& pixels, Frame& frame);
 
 bool WritePng(const std::string& path, const Frame& frame);
+// The same into an open file, which stays open.
+bool WritePng(std::FILE* file, const Frame& frame);
 
 // The 25 visible rows from the CRTC start cell: 4,000 bytes of cells, and the
 // same as UTF-8 text (code page 437 mapped to Unicode), rows ended by '\n'.

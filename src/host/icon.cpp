@@ -21,9 +21,9 @@ Frame RenderIcon(int size) {
   Frame icon;
   icon.width = icon.height = size;
   icon.rgb.resize(static_cast<size_t>(size) * size * 3);
-  const int border = size / 16;
+  const int border = std::max(1, size / 16);
   // The 8x16 glyph fills three quarters of the square: wide dots, short dots.
-  const int dot_w = size * 3 / 32, dot_h = size * 3 / 64;
+  const int dot_w = std::max(1, size * 3 / 32), dot_h = std::max(1, (size * 3 + 32) / 64);
   const int x0 = (size - 8 * dot_w) / 2, y0 = (size - 16 * dot_h) / 2;
   const uint8_t* glyph = &screen::ProgramFont['Z' * 16];
   for (int y = 0; y < size; ++y)

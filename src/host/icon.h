@@ -6,7 +6,8 @@
 
 namespace host {
 
-// A square icon of `size` pixels, a multiple of 64.
+// A square icon of `size` pixels, at least 16. Dots are whole pixels: at the
+// multiples of 64 the design itself, below as near as whole pixels come.
 Frame RenderIcon(int size);
 
 }  // namespace host

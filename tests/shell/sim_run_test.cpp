@@ -15,13 +15,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs the script at `script` (from tests/) over the built content, its
-// shots going to `out`; the script's checks hold and the program ends normally.
+// Runs the script at `script` (from tests/, or an absolute path) over the
+// built content, its shots going to `out`; the script's checks hold and the
+// program ends normally.
 void RunScript(const std::string& script, const fs::path& out) {
-  const test::SimToolRun run =
-      test::RunSimTool("--max-time 120 --exe " + std::string(ZUL_BUILD_DIR) +
-                           "/data/content/region.bin --script " + ZUL_SOURCE_DIR + "/tests/" + script,
-                       out);
+  const std::string path =
+      script.starts_with("/") ? script : std::string(ZUL_SOURCE_DIR) + "/tests/" + script;
+  const test::SimToolRun run = test::RunSimTool(
+      "--max-time 120 --exe " + std::string(ZUL_BUILD_DIR) + "/data/content/region.bin --script " + path,
+      out);
   EXPECT_EQ(run.exit_code, 0) << run.output;
   EXPECT_TRUE(
       run.final_text.starts_with("Thank you for your interest in Zulander.\n"
@@ -42,6 +44,30 @@ TEST(SimRun, MenusSubMenuArticleAndOutWithEsc) {
 TEST(SimRun, SearchInAWeeklySectionShowsEachHitWithItsDay) {
   const fs::path out = OutDir("search-week");
   RunScript("shell/search-week.zsim", out);
+  fs::remove_all(out);
+}
+
+// What the manual page and the README say of the keys, key by key.
+TEST(SimRun, KeysDoWhatTheDocumentationSays) {
+  const fs::path out = OutDir("documented-keys");
+  RunScript("shell/documented-keys.zsim", out);
+  fs::remove_all(out);
+}
+
+// The README's example script runs as it says, to the end.
+TEST(SimRun, TheReadmeExampleRuns) {
+  std::ifstream in(std::string(ZUL_SOURCE_DIR) + "/README.md");
+  const std::string readme{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const size_t example = readme.find("An example, which opens");
+  ASSERT_NE(example, std::string::npos);
+  const size_t start = readme.find("```\n", example) + 4;
+  const size_t end = readme.find("```", start);
+  ASSERT_LT(start, end);
+  const fs::path out = OutDir("readme");
+  fs::create_directories(out);
+  std::ofstream(out / "example.zsim") << readme.substr(start, end - start);
+  RunScript((out / "example.zsim").string(), out);
+  EXPECT_TRUE(fs::exists(out / "scrolled.png"));
   fs::remove_all(out);
 }
 

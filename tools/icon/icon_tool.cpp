@@ -8,8 +8,8 @@
 
 int main(int argc, char** argv) {
   const int size = argc == 3 ? std::atoi(argv[1]) : 0;
-  if (size <= 0 || size % 64 != 0) {
-    std::fprintf(stderr, "usage: zul-icon SIZE OUT.png (SIZE a multiple of 64)\n");
+  if (size < 16 || size > 1024) {
+    std::fprintf(stderr, "usage: zul-icon SIZE OUT.png (SIZE 16..1024)\n");
     return 2;
   }
   if (!host::WritePng(argv[2], host::RenderIcon(size))) {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "host/printer/printer.h"
+#include "host/sdl/host_keys.h"
 
 namespace host::sdl {
 namespace {
@@ -29,15 +30,18 @@ std::string UsageText() {
              "  --fullscreen     start in full screen\n"
              "  --scale N        a window N times 720x540 (N = 1..8)\n"
              "  --window WxH     a window of W by H pixels\n"
-             "  --mute           no sound (the music still runs, silently)\n"
+             "  --mute           start without sound (Ctrl+Alt+M turns it on)\n"
              "  --gpu            let the graphics card scale the picture (OpenGL)\n") +
          kPrinterHelp +
          "                   without either, the default CUPS destination\n"
          "  --help           show this text and exit\n"
          "  --version        show the version and exit\n"
+         "\n" +
+         kHostKeysHelp +
          "\n"
-         "Alt+Enter or F11 toggles full screen. The window's size and full-screen\n"
-         "state are remembered in $XDG_CONFIG_HOME/zulander/window.\n";
+         "The window's size and full-screen state are remembered in\n"
+         "$XDG_CONFIG_HOME/zulander/window; screenshots go to the pictures folder\n"
+         "(XDG_PICTURES_DIR in ~/.config/user-dirs.dirs, else ~/Pictures).\n";
 }
 
 ParsedOptions ParseOptions(std::span<const std::string_view> args) {

@@ -11,12 +11,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "host/icon.h"
 #include "host/posix/host_signals.h"
 #include "host/sdl/bare_x11.h"
 #include "host/sdl/keymap.h"
 #include "host/sdl/quiet_alsa.h"
+#include "host/sdl/screenshot.h"
 #include "pc/clock.h"
 #include "pc/keyboard.h"
 #include "pc/mouse.h"
@@ -37,6 +39,9 @@ constexpr int kAudioStartSamples = pc::kOplRateHz * 50 / 1000;
 constexpr int kAudioMaxSamples = pc::kOplRateHz * 300 / 1000;
 // No sound device is no error: the program runs on, silently.
 constexpr char kNoAudio[] = "zulander: music is off: no audio device was found\n";
+// What the window manager's frame may add around a window, room kept for it
+// within the display's usable area: the title bar is never out of reach.
+constexpr int kFrameRoomW = 16, kFrameRoomH = 64;
 
 void Append(std::vector<uint8_t>& out, const void* data, size_t size) {
   const auto* p = static_cast<const uint8_t*>(data);
@@ -110,6 +115,7 @@ SdlBackend::SdlBackend(const WindowState& window, bool mute, bool gpu) {
     shot_times_ns_ = ParseTimes(std::getenv("ZUL_SHOT_TIMES"));
   }
   OpenWindow(window, gpu);
+  muted_ = mute;
   audio_to_open_ = window_ && !mute;
 }
 
@@ -121,6 +127,10 @@ SdlBackend::~SdlBackend() {
 }
 
 void SdlBackend::OpenWindow(const WindowState& window, bool gpu) {
+  // The window's class on X (WM_CLASS) and its Wayland app id name the
+  // desktop entry, which gives it its name and icon in the desktop's lists.
+  ::setenv("SDL_VIDEO_X11_WMCLASS", ZUL_APP_ID, 1);
+  ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", ZUL_APP_ID, 1);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "zulander: no display: %s\n", SDL_GetError());
     return;
@@ -137,23 +147,36 @@ void SdlBackend::OpenWindow(const WindowState& window, bool gpu) {
   }
   // The window, its renderer and the sound start threads of their own.
   const posix::StopSignalsHeld held;
+  // The display less its panels, and the room the window's frame takes.
+  SDL_Rect usable{0, 0, 0, 0};
+  const bool bounded = SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
+  const int room_w = std::max(kMinWindowSide, usable.w - kFrameRoomW);
+  const int room_h = std::max(kMinWindowSide, usable.h - kFrameRoomH);
   windowed_w_ = window.width;
   windowed_h_ = window.height;
   if (windowed_w_ <= 0 || windowed_h_ <= 0) {
     // 4:3 at the largest of 1440x1080, 960x720, 720x540 that fits the desktop.
     windowed_w_ = 720;
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    if (bounded) {
       for (int w : {1440, 960})
-        if (w <= usable.w && w * 3 / 4 + 60 <= usable.h) {
+        if (w <= room_w && w * 3 / 4 <= room_h) {
           windowed_w_ = w;
           break;
         }
     }
     windowed_h_ = windowed_w_ * 3 / 4;
+  } else if (bounded) {
+    const WindowSize fit = FitWindowSize({windowed_w_, windowed_h_}, room_w, room_h);
+    windowed_w_ = std::max(kMinWindowSide, fit.width);
+    windowed_h_ = std::max(kMinWindowSide, fit.height);
   }
-  window_ = SDL_CreateWindow("Zulander magazine", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowed_w_,
-                             windowed_h_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  // Centred in the usable area, not over a panel.
+  if (bounded) {
+    windowed_x_ = usable.x + std::max(0, (usable.w - windowed_w_) / 2);
+    windowed_y_ = usable.y + std::max(0, (usable.h - windowed_h_) / 2);
+  }
+  window_ = SDL_CreateWindow("Zulander magazine", windowed_x_, windowed_y_, windowed_w_, windowed_h_,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
     std::fprintf(stderr, "zulander: no window: %s\n", SDL_GetError());
     return;
@@ -162,7 +185,7 @@ void SdlBackend::OpenWindow(const WindowState& window, bool gpu) {
   bare_x11_ = OnBareX11(window_);
   // Opened as a window first, so that leaving full screen has a place to go.
   if (window.fullscreen) ToggleFullScreen();
-  SDL_SetWindowMinimumSize(window_, 160, 160);
+  SDL_SetWindowMinimumSize(window_, kMinWindowSide, kMinWindowSide);
   if (gpu) {
     presenter_ = MakeGpuPresenter(window_);
     if (!presenter_)
@@ -263,13 +286,14 @@ void SdlBackend::OnEvent(const SDL_Event& e) {
 void SdlBackend::OnKey(const SDL_KeyboardEvent& key) {
   const SDL_Scancode code = key.keysym.scancode;
   const bool down = key.type == SDL_KEYDOWN;
-  const bool alt_enter =
-      (key.keysym.mod & KMOD_ALT) && (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER);
-  if (alt_enter || code == SDL_SCANCODE_F11) {
-    if (down && !key.repeat) ToggleFullScreen();
-    return;  // the machine sees Alt, not Enter, and no F11
-  }
   if (code < 0 || code >= SDL_NUM_SCANCODES) return;
+  // The machine sees the modifiers of a host key, not the key; a key it
+  // holds is let go as usual, whatever is held with it by then.
+  if (const HostKey host_key = HostKeyFor(code, key.keysym.sym, key.keysym.mod);
+      host_key != HostKey::None && (down || !held_[code])) {
+    if (down && !key.repeat) OnHostKey(host_key);
+    return;
+  }
   if (!down) {
     if (!held_[code]) return;
     held_[code] = false;
@@ -289,6 +313,48 @@ void SdlBackend::OnKey(const SDL_KeyboardEvent& key) {
   const ScanCodes codes = MakeCodes(code, key.keysym.mod);
   // Auto-repeat sends the make code again, as the keyboard's typematic does.
   SendCodes(codes.bytes, codes.count, BiosChar(code, key.keysym.sym, key.keysym.mod, text));
+}
+
+void SdlBackend::OnHostKey(HostKey key) {
+  switch (key) {
+    case HostKey::FullScreen: ToggleFullScreen(); break;
+    case HostKey::Screenshot: TakeScreenshot(); break;
+    case HostKey::Mute: ToggleMute(); break;
+    // Through the program's exit steps, as closing the window does.
+    case HostKey::Quit: pc::RequestStop(0); break;
+    case HostKey::None: break;
+  }
+}
+
+// The frame the window shows now, as the adapter made it.
+void SdlBackend::TakeScreenshot() {
+  FramePixels& shown = frames_[next_frame_ ^ 1];
+  if (!drawn_before_) RenderPixelsInto(shown, pc::NowNs() / pc::kFrameNs);
+  Frame picture;
+  ToRgb(shown, picture);
+  const std::string folder =
+      PicturesFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), std::getenv("XDG_PICTURES_DIR"));
+  const std::string path = SaveScreenshot(picture, folder, std::time(nullptr));
+  if (path.empty())
+    std::fprintf(stderr, "zulander: the screen could not be saved in %s\n",
+                 folder.empty() ? "a pictures folder (HOME is not set)" : folder.c_str());
+  else std::fprintf(stderr, "zulander: screen saved as %s\n", path.c_str());
+}
+
+// Muted, the chip runs on but makes no samples; the device, opened only now
+// if --mute kept it closed, stops at once and starts again with new sound.
+void SdlBackend::ToggleMute() {
+  muted_ = !muted_;
+  if (muted_) {
+    if (!audio_) return;
+    SDL_PauseAudioDevice(audio_, 1);
+    SDL_ClearQueuedAudio(audio_);
+    audio_started_ = false;
+  } else if (!audio_ && !audio_tried_ && window_) {
+    audio_to_open_ = false;
+    audio_tried_ = true;
+    OpenAudio();
+  }
 }
 
 void SdlBackend::SendCodes(const uint8_t* bytes, int count, uint8_t ascii) {
@@ -313,8 +379,11 @@ void SdlBackend::ToggleFullScreen() {
   if (!full) {
     SDL_GetWindowSize(window_, &windowed_w_, &windowed_h_);
     SDL_GetWindowPosition(window_, &windowed_x_, &windowed_y_);
+    was_maximised_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0;
   }
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  // A window manager forgets the maximised state in full screen.
+  if (full && was_maximised_) SDL_MaximizeWindow(window_);
   if (bare_x11_) {
     // Nobody else resizes the window here, neither way.
     if (full) {
@@ -367,6 +436,7 @@ void SdlBackend::PresentIfChanged(int64_t machine_ns, bool force) {
   // The sound device, which may take a while to open, after the first picture.
   if (audio_to_open_) {
     audio_to_open_ = false;
+    audio_tried_ = true;
     OpenAudio();
   }
 }

@@ -12,6 +12,7 @@
 
 #include "host/capture.h"
 #include "host/sdl/event_wait.h"
+#include "host/sdl/host_keys.h"
 #include "host/sdl/mouse_input.h"
 #include "host/sdl/presenter.h"
 #include "host/sdl/window_state.h"
@@ -21,9 +22,10 @@ namespace host::sdl {
 
 class SdlBackend final : public pc::Backend {
  public:
-  // `window`: the size to open at (0: the largest standard size that fits)
-  // and whether in full screen. `mute`: no audio device is opened. `gpu`:
-  // the graphics card scales the picture.
+  // `window`: the size to open at (0: the largest standard size that fits;
+  // a larger one than the display's usable area is made to fit) and whether
+  // in full screen. `mute`: no audio device is opened until the mute key
+  // turns the sound on. `gpu`: the graphics card scales the picture.
   SdlBackend(const WindowState& window, bool mute, bool gpu);
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
@@ -32,7 +34,7 @@ class SdlBackend final : public pc::Backend {
   bool HasDisplay() const override { return window_ != nullptr; }
   int64_t Advance(int64_t t_ns) override;
   int64_t NextWakeNs() const override { return next_wake_ns_; }
-  bool WantsAudio() const override { return audio_ != 0; }
+  bool WantsAudio() const override { return audio_ != 0 && !muted_; }
   void QueueAudio(std::span<const int16_t> samples) override;
 
   // The program has ended: shows its last screen and writes the final capture.
@@ -47,6 +49,9 @@ class SdlBackend final : public pc::Backend {
   int64_t WaitForWall(int64_t t_ns);
   void OnEvent(const SDL_Event& e);
   void OnKey(const SDL_KeyboardEvent& key);
+  void OnHostKey(HostKey key);
+  void TakeScreenshot();
+  void ToggleMute();
   void ReleaseAllKeys();
   void SendCodes(const uint8_t* bytes, int count, uint8_t ascii);
   void PresentIfChanged(int64_t machine_ns, bool force);
@@ -61,7 +66,10 @@ class SdlBackend final : public pc::Backend {
   int windowed_w_ = 0, windowed_h_ = 0;
   bool bare_x11_ = false;  // an X server without a window manager
   int windowed_x_ = SDL_WINDOWPOS_CENTERED, windowed_y_ = SDL_WINDOWPOS_CENTERED;
+  bool was_maximised_ = false;  // before full screen
   bool audio_to_open_ = false;
+  bool audio_tried_ = false;  // the device was looked for
+  bool muted_ = false;
   SDL_AudioDeviceID audio_ = 0;
   bool audio_started_ = false;
 

@@ -25,6 +25,7 @@
 
 #include "host/capture.h"
 #include "support/child_process.h"
+#include "support/x_window_place.h"
 #include "support/x_window_shot.h"
 
 namespace fs = std::filesystem;
@@ -81,17 +82,17 @@ class XvfbTest : public ::testing::Test {
   }
 
   // zulander on this test's display, with captures at the given machine
-  // times (seconds), and one more environment variable if given.
-  std::unique_ptr<test::Child> StartZulander(const std::string& shot_times,
-                                             const std::string& extra_env = "") {
-    return StartZulanderWith(shot_times, {}, "none", extra_env);
+  // times (seconds).
+  std::unique_ptr<test::Child> StartZulander(const std::string& shot_times) {
+    return StartZulanderWith(shot_times, {}, "none");
   }
 
-  // The same with arguments and an audio driver; its window state is kept in
-  // the test's folder, its standard error in stderr.txt there.
+  // The same with arguments, an audio driver and more environment variables;
+  // its window state is kept in the test's folder, its standard error in
+  // stderr.txt there.
   std::unique_ptr<test::Child> StartZulanderWith(const std::string& shot_times, std::vector<std::string> args,
                                                  const std::string& audio_driver,
-                                                 const std::string& extra_env = "") {
+                                                 const std::vector<std::string>& extra_env = {}) {
     test::Child::Options options;
     options.cwd = dir_;
     options.env = {"DISPLAY=" + display_, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER",
@@ -101,7 +102,7 @@ class XvfbTest : public ::testing::Test {
                    // blocks the leak check cannot trace; the program's own
                    // code is leak-checked in every other test.
                    "ASAN_OPTIONS=detect_leaks=0"};
-    if (!extra_env.empty()) options.env.push_back(extra_env);
+    options.env.insert(options.env.end(), extra_env.begin(), extra_env.end());
     const int err = open((dir_ / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     options.std_fds[2] = err;
     args.insert(args.begin(), ZULANDER_PATH);
@@ -747,6 +748,191 @@ TEST_F(XvfbTest, MouseOpensItemsScrollsWithTheWheelAndShowsTheCellPointer) {
       UpwardShift(ReadPng(dir_ / "at-16000-frame.png"), ReadPng(dir_ / "at-18500-frame.png"), 120);
   EXPECT_GE(shift, 17);
   EXPECT_LE(shift, 96);
+}
+
+// The 16-bit samples that SDL's disk driver has written so far.
+std::vector<int16_t> Samples(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<int16_t> samples;
+  int16_t s = 0;
+  while (in.read(reinterpret_cast<char*>(&s), sizeof s)) samples.push_back(s);
+  return samples;
+}
+
+int Loudest(const std::vector<int16_t>& samples, size_t from, size_t to) {
+  int loudest = 0;
+  for (size_t i = from; i < std::min(to, samples.size()); ++i)
+    loudest = std::max(loudest, std::abs(samples[i]));
+  return loudest;
+}
+
+// Ctrl+Alt+M silences the music at once and brings it back; started with
+// --mute, the sound device opens only then. Heard through SDL's disk driver,
+// which plays into a file at the pace of a sound card.
+TEST_F(XvfbTest, MuteKeyTurnsTheSoundOffAndOn) {
+  if (test::Child::InPath("xdotool") == "xdotool") GTEST_SKIP() << "no xdotool";
+  constexpr size_t kSecond = 49716;  // samples
+  const fs::path audio = dir_ / "audio.raw";
+  const auto size = [&] { return Samples(audio).size(); };
+  const auto loud_after = [&](size_t from) { return Loudest(Samples(audio), from, SIZE_MAX) > 1000; };
+  for (const bool start_muted : {false, true}) {
+    SCOPED_TRACE(start_muted ? "--mute" : "");
+    fs::remove(audio);
+    fs::remove(dir_ / "at-3000.txt");
+    const auto zulander =
+        StartZulanderWith("3", start_muted ? std::vector<std::string>{"--mute"} : std::vector<std::string>{},
+                          "disk", {"SDL_DISKAUDIOFILE=" + audio.string()});
+    bool ok = zulander->WaitForFile(dir_ / "at-3000.txt", 120s);
+    if (start_muted) {
+      EXPECT_FALSE(fs::exists(audio)) << "--mute opened the sound device";
+      ok = ok && Xdotool({"key", "ctrl+alt+m"}) && zulander->Until([&] { return loud_after(0); }, 20s);
+      EXPECT_TRUE(ok) << "no sound after the mute key";
+    } else {
+      ok = ok && zulander->Until([&] { return loud_after(0); }, 20s);
+      EXPECT_TRUE(ok) << "no music to mute";
+      // Muted: after a moment, a whole second of silence.
+      ok = ok && Xdotool({"key", "ctrl+alt+m"});
+      const size_t muted_at = size();
+      ok = ok && zulander->Until([&] { return size() > muted_at + 2 * kSecond; }, 20s);
+      const std::vector<int16_t> muted = Samples(audio);
+      EXPECT_EQ(Loudest(muted, muted.size() - kSecond, muted.size()), 0) << "sound while muted";
+      ok = ok && Xdotool({"key", "ctrl+alt+m"});
+      const size_t back_at = size();
+      ok = ok && zulander->Until([&] { return loud_after(back_at); }, 20s);
+      EXPECT_TRUE(ok) << "the sound did not come back";
+    }
+    kill(zulander->pid(), SIGTERM);
+    EXPECT_EQ(zulander->Wait(60s), 128 + SIGTERM);
+    if (HasFailure()) break;
+  }
+}
+
+// Ctrl+Alt+S saves the frame on show in the pictures folder that
+// user-dirs.dirs names, a second time in a second file; Ctrl+Alt+Q ends
+// the program through its exit steps, as closing the window does. The
+// magazine sees neither key: in a week of the diary, S would ask for a
+// search and Q is no key at all.
+TEST_F(XvfbTest, HostKeysSaveTheScreenAndQuitUnseenByTheMagazine) {
+  if (test::Child::InPath("xdotool") == "xdotool") GTEST_SKIP() << "no xdotool";
+  const fs::path home = dir_ / "home";
+  fs::create_directories(dir_ / "config");
+  std::ofstream(dir_ / "config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+  const auto zulander = StartZulanderWith("2.5,6,8.5,11.5,14", {}, "none", {"HOME=" + home.string()});
+  const auto shot = [&](const std::string& name) { return zulander->WaitForFile(dir_ / name, 120s); };
+  // Past the title picture; item 8 of the top menu, the diary; its first
+  // item, week one.
+  const bool ok = shot("at-2500.txt") && Xdotool({"key", "space"}) && shot("at-6000.txt") &&
+                  Xdotool({"key", "8"}) && (std::this_thread::sleep_for(300ms), Xdotool({"key", "Return"})) &&
+                  shot("at-8500.txt") && Xdotool({"key", "Return"}) && shot("at-11500.txt") &&
+                  Xdotool({"key", "ctrl+alt+s"}) && Xdotool({"key", "ctrl+alt+s"}) && shot("at-14000.txt") &&
+                  Xdotool({"key", "ctrl+alt+q"});
+  const int status = zulander->Wait(60s);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(status, 0);
+  const std::string week = ReadText(dir_ / "at-11500.txt");
+  ASSERT_NE(week.find("Press \"S\" to search"), std::string::npos) << week;
+  EXPECT_EQ(ReadText(dir_ / "at-14000.txt"), week) << "the magazine saw a key";
+
+  std::vector<fs::path> saved;
+  for (const auto& entry : fs::directory_iterator(home / "Bilder")) saved.push_back(entry.path());
+  std::sort(saved.begin(), saved.end());
+  ASSERT_EQ(saved.size(), 2u);
+  const Image frame = ReadPng(dir_ / "at-14000-frame.png");
+  ASSERT_EQ(frame.width, 720);
+  for (const fs::path& path : saved) {
+    const std::string name = path.filename().string();
+    EXPECT_TRUE(name.starts_with("zulander-20") && name.ends_with(".png")) << name;
+    ExpectSamePixels(ReadPng(path), frame);
+  }
+  EXPECT_NE(ReadText(dir_ / "stderr.txt").find("zulander: screen saved as " + saved[0].string()),
+            std::string::npos);
+  EXPECT_EQ(ReadText(dir_ / "final.txt").rfind("Thank you for your interest in Zulander.\n", 0), 0u);
+}
+
+// Under a window manager, a window larger than the screen, remembered or
+// asked for, opens within the screen with its frame and title bar, keeping
+// the picture's look; its class names the desktop entry. Maximised, then
+// F11, then Alt+Enter gives back the maximised window.
+TEST_F(XvfbTest, UnderAWindowManagerTheWindowFitsAndComesBackMaximised) {
+  if (test::Child::InPath("xdotool") == "xdotool") GTEST_SKIP() << "no xdotool";
+  if (test::Child::InPath("openbox") == "openbox") GTEST_SKIP() << "no window manager (openbox)";
+  test::Child::Options options;
+  options.env = {"DISPLAY=" + display_, "HOME=" + dir_.string(),
+                 "XDG_CONFIG_HOME=" + (dir_ / "config").string()};
+  const int log = open((dir_ / "openbox.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  options.std_fds[1] = options.std_fds[2] = log;
+  // Its startup command runs once it manages windows: a window mapped while
+  // it is still starting may be left unmapped for good.
+  const fs::path ready = dir_ / "openbox-ready";
+  test::Child openbox({"openbox", "--startup", "touch " + ready.string()}, options);
+  if (log >= 0) close(log);
+  ASSERT_TRUE(openbox.WaitForFile(ready, 30s)) << "openbox did not start: " << ReadText(dir_ / "openbox.txt");
+  // The window once the window manager has framed it (it may show for a
+  // moment before its frame has its size).
+  const auto placed = [&](test::Child& zulander) {
+    test::XWindowPlace place;
+    zulander.Until(
+        [&] {
+          place = test::FindXWindow(display_, "Zulander magazine");
+          return place.found && place.frame_height > place.height;
+        },
+        120s);
+    return place;
+  };
+
+  const struct {
+    std::vector<std::string> args;
+    int width, height;  // 0: any 4:3 size
+  } cases[] = {{{}, 0, 0}, {{"--scale", "8"}, 0, 0}, {{"--window", "2880x1600"}, 1440, 800}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    fs::create_directories(dir_ / "config" / "zulander");
+    std::ofstream(dir_ / "config" / "zulander" / "window", std::ios::trunc) << "width 2560\nheight 1920\n";
+    const auto zulander = StartZulanderWith("", c.args, "none");
+    const test::XWindowPlace place = placed(*zulander);
+    kill(zulander->pid(), SIGTERM);
+    EXPECT_EQ(zulander->Wait(60s), 128 + SIGTERM);
+    ASSERT_TRUE(place.found);
+    ASSERT_GT(place.frame_height, place.height) << "no frame from the window manager";
+    EXPECT_GE(place.frame_x, 0);
+    EXPECT_GE(place.frame_y, 0);
+    EXPECT_LE(place.frame_x + place.frame_width, kScreenW);
+    EXPECT_LE(place.frame_y + place.frame_height, kScreenH);
+    if (c.width) {
+      EXPECT_EQ(place.width, c.width);
+      EXPECT_EQ(place.height, c.height);
+    } else {
+      EXPECT_EQ(place.width * 3, place.height * 4);
+      EXPECT_GT(place.height, kScreenH * 3 / 4) << "smaller than it need be";
+    }
+    EXPECT_EQ(place.res_name, ZUL_APP_ID);
+    EXPECT_EQ(place.res_class, ZUL_APP_ID);
+  }
+
+  const auto zulander = StartZulanderWith("", {"--window", "720x540"}, "none");
+  test::XWindowPlace place = placed(*zulander);
+  const auto until = [&](const std::function<bool(const test::XWindowPlace&)>& holds) {
+    return zulander->Until([&] { return holds(place = test::FindXWindow(display_, "Zulander magazine")); },
+                           30s);
+  };
+  const bool maximised =
+      test::MaximiseXWindow(display_, "Zulander magazine") &&
+      until([](const test::XWindowPlace& p) { return p.maximised && p.width > 720 && p.height > 540; });
+  const test::XWindowPlace max = place;
+  const bool full = maximised && Xdotool({"key", "F11"}) &&
+                    until([](const test::XWindowPlace& p) { return p.fullscreen && p.width == kScreenW; });
+  // The window manager may show the window maximised a moment before it
+  // has its maximised size again.
+  const bool back = full && Xdotool({"key", "alt+Return"}) && until([&](const test::XWindowPlace& p) {
+                      return !p.fullscreen && p.maximised && p.width == max.width && p.height == max.height;
+                    });
+  kill(zulander->pid(), SIGTERM);
+  EXPECT_EQ(zulander->Wait(60s), 128 + SIGTERM);
+  ASSERT_TRUE(maximised) << "the window manager did not maximise the window";
+  ASSERT_TRUE(full) << "F11 gave no full screen";
+  EXPECT_TRUE(back) << "Alt+Enter gave back a window of " << place.width << "x" << place.height
+                    << (place.maximised ? ", maximised," : ", not maximised,") << " not " << max.width << "x"
+                    << max.height;
 }
 
 }  // namespace
