@@ -8,21 +8,15 @@
 
 #include <functional>
 
+#include "support/x_window_title.h"
+
 namespace test {
 namespace {
-
-bool Titled(Display* display, Window window, const std::string& title) {
-  XTextProperty name{};
-  if (!XGetWMName(display, window, &name)) return false;
-  const bool same = name.value && title == std::string(reinterpret_cast<char*>(name.value), name.nitems);
-  if (name.value) XFree(name.value);
-  return same;
-}
 
 // Depth first from `window`; `top` is the root's child it lies in.
 Window Find(Display* display, Window window, Window top, const std::string& title, Window& found_top) {
   XWindowAttributes attributes;
-  if (Titled(display, window, title) && XGetWindowAttributes(display, window, &attributes) &&
+  if (XWindowTitled(display, window, title) && XGetWindowAttributes(display, window, &attributes) &&
       attributes.map_state == IsViewable) {
     found_top = top;
     return window;

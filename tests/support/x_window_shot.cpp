@@ -5,6 +5,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "support/x_window_title.h"
+
 namespace test {
 namespace {
 
@@ -16,14 +18,6 @@ uint8_t Channel(unsigned long pixel, unsigned long mask) {
     pixel >>= 1;
   }
   return static_cast<uint8_t>(pixel & mask);
-}
-
-bool Titled(Display* display, Window window, const std::string& title) {
-  XTextProperty name{};
-  if (!XGetWMName(display, window, &name)) return false;
-  const bool same = name.value && title == std::string(reinterpret_cast<char*>(name.value), name.nitems);
-  if (name.value) XFree(name.value);
-  return same;
 }
 
 }  // namespace
@@ -38,8 +32,8 @@ XWindowShot ShootXWindow(const std::string& display_name, const std::string& tit
   XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
   for (unsigned i = 0; i < count && shot.width == 0; ++i) {
     XWindowAttributes attributes;
-    if (!Titled(display, children[i], title) || !XGetWindowAttributes(display, children[i], &attributes) ||
-        attributes.map_state != IsViewable)
+    if (!XWindowTitled(display, children[i], title) ||
+        !XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable)
       continue;
     XImage* image = XGetImage(display, children[i], 0, 0, static_cast<unsigned>(attributes.width),
                               static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
