@@ -144,6 +144,9 @@ InterruptHandler GetVector(uint8_t vector) { return clock.vectors[vector]; }
 void SetVector(uint8_t vector, InterruptHandler handler) { clock.vectors[vector] = handler; }
 void DisableInterrupts() { clock.interrupts_enabled = false; }
 void EnableInterrupts() { clock.interrupts_enabled = true; }
+int64_t PendingInterruptNs() {
+  return std::min(devices::PitNextTickNs(), clock.input.empty() ? kNever : clock.input.front().time_ns);
+}
 
 void RequestStop(int exit_code) { stop_code.store(exit_code); }
 

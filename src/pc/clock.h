@@ -56,6 +56,8 @@ void SetVector(uint8_t vector, InterruptHandler handler);
 // cli/sti: while disabled, due interrupts wait for the next host call after sti.
 void DisableInterrupts();
 void EnableInterrupts();
+// When the next timer tick or input falls due, whether or not interrupts are on.
+int64_t PendingInterruptNs();
 
 // Timer interrupts (IRQ 0) delivered since Boot, and how often the BIOS's own
 // timer handler ran (its tick count at 0040h:006Ch).

@@ -47,6 +47,9 @@ void BiosKeyboardHandler();
 void BiosTimerHandler();
 uint8_t KeyboardPort60();
 bool CtrlBreakPending();
+// Ctrl+Break as the keys reached the machine, before any handler saw them:
+// true once since the last call.
+bool TakeHostBreak();
 
 // Input queue, stamped with machine time.
 void QueueKey(const KeyInput& input);
@@ -60,8 +63,9 @@ void SetPrinterInfo(uint8_t low_byte);
 bool PrinterWrite(std::span<const uint8_t> bytes);
 bool PrinterEndJob();
 
-// The VGA's ports: the DAC (3C8h, 3C9h) and CRTC (3D4h, 3D5h) written; the
-// CRTC data and the input status register (3DAh) read at a machine time.
+// The VGA's ports: the DAC (3C7h, 3C8h, 3C9h) and CRTC (3D4h, 3D5h) written;
+// the DAC's write index and data, the CRTC data and the input status
+// register (3DAh) read at a machine time.
 void VgaWritePort(uint16_t port, uint8_t value);
 uint8_t VgaReadPort(uint16_t port, int64_t now_ns);
 

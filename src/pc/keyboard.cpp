@@ -3,6 +3,7 @@
 #include "pc/keyboard.h"
 
 #include <array>
+#include <utility>
 
 #include "pc/clock.h"
 #include "pc/devices.h"
@@ -25,6 +26,35 @@ struct KeyboardState {
 };
 KeyboardState keyboard;
 
+// The keys as they arrive, whoever handles them later.
+struct ArrivalState {
+  bool ctrl = false;
+  bool e0_prefix = false;
+  int e1_bytes_left = 0;
+  bool ctrl_break = false;
+};
+ArrivalState arrival;
+
+void WatchForBreak(uint8_t code) {
+  if (arrival.e1_bytes_left > 0) {
+    --arrival.e1_bytes_left;
+    return;
+  }
+  if (code == 0xE1) {
+    arrival.e1_bytes_left = 5;
+    return;
+  }
+  if (code == 0xE0) {
+    arrival.e0_prefix = true;
+    return;
+  }
+  const bool extended = std::exchange(arrival.e0_prefix, false);
+  const uint8_t make = code & 0x7F;
+  const bool pressed = !(code & 0x80);
+  if (make == kScanCtrl) arrival.ctrl = pressed;
+  if (pressed && arrival.ctrl && extended && make == kScanScrollLock) arrival.ctrl_break = true;
+}
+
 void Store(uint16_t word) {
   const uint8_t next = static_cast<uint8_t>((keyboard.tail + 1) % keyboard.buffer.size());
   if (next == keyboard.head) return;  // full: the key is lost, as on a PC
@@ -34,7 +64,10 @@ void Store(uint16_t word) {
 
 }  // namespace
 
-void QueueScanCode(uint8_t code, uint8_t ascii) { devices::QueueKey({code, ascii}); }
+void QueueScanCode(uint8_t code, uint8_t ascii) {
+  WatchForBreak(code);
+  devices::QueueKey({code, ascii});
+}
 
 bool BiosKeyAvailable() {
   Spend(devices::kServiceCostNs);
@@ -54,7 +87,10 @@ bool BiosPaused() { return keyboard.paused; }
 
 namespace devices {
 
-void ResetKeyboard() { keyboard = KeyboardState{}; }
+void ResetKeyboard() {
+  keyboard = KeyboardState{};
+  arrival = ArrivalState{};
+}
 uint8_t KeyboardPort60() { return keyboard.port60; }
 
 bool CtrlBreakPending() {
@@ -62,6 +98,8 @@ bool CtrlBreakPending() {
   keyboard.ctrl_break = false;
   return pending;
 }
+
+bool TakeHostBreak() { return std::exchange(arrival.ctrl_break, false); }
 
 void KeyboardDeliver(const KeyInput& input) {
   keyboard.port60 = input.code;

@@ -16,6 +16,7 @@ void OutByte(uint16_t port, uint8_t value) {
     case 0x43: devices::PitWrite(port, value, NowNs()); break;
     case 0x388:
     case 0x389: Opl2WritePort(port, value); break;
+    case 0x3C7:
     case 0x3C8:
     case 0x3C9:
     case 0x3D4:
@@ -32,7 +33,8 @@ uint8_t InByte(uint16_t port) {
     default: break;
   }
   Spend(devices::kPortCostNs);
-  if (port == 0x3D5 || port == 0x3DA) return devices::VgaReadPort(port, NowNs());
+  if (port == 0x3C8 || port == 0x3C9 || port == 0x3D5 || port == 0x3DA)
+    return devices::VgaReadPort(port, NowNs());
   return 0xFF;
 }
 

@@ -87,11 +87,12 @@ void SetCursorPosition(uint8_t row, uint8_t col) {
 
 CursorPlace ReadCursorPosition() { return {video.cursor_row, video.cursor_col}; }
 
-void LoadUserFont(const uint8_t* table, uint16_t count, uint16_t first, uint8_t bytes_per_glyph) {
+void LoadUserFont(std::span<const uint8_t> table, uint16_t count, uint16_t first, uint8_t bytes_per_glyph) {
   Spend(devices::kServiceCostNs);
-  for (uint16_t g = 0; g < count && first + g < 256; ++g) {
-    for (int line = 0; line < 16; ++line) {
-      video.font[(first + g) * 16 + line] = line < bytes_per_glyph ? table[g * bytes_per_glyph + line] : 0;
+  for (size_t g = 0; g < count && first + g < 256; ++g) {
+    for (size_t line = 0; line < 16; ++line) {
+      const size_t at = g * bytes_per_glyph + line;
+      video.font[(first + g) * 16 + line] = line < bytes_per_glyph && at < table.size() ? table[at] : 0;
     }
   }
 }
@@ -124,6 +125,10 @@ namespace devices {
 
 void VgaWritePort(uint16_t port, uint8_t value) {
   switch (port) {
+    case 0x3C7:
+      video.dac_read_index = value;
+      video.dac_read_component = 0;
+      break;
     case 0x3C8:
       video.dac_write_index = value;
       video.dac_component = 0;
@@ -144,6 +149,15 @@ void VgaWritePort(uint16_t port, uint8_t value) {
 }
 
 uint8_t VgaReadPort(uint16_t port, int64_t now_ns) {
+  if (port == 0x3C8) return video.dac_write_index;
+  if (port == 0x3C9) {
+    const uint8_t value = video.dac[video.dac_read_index * 3 + video.dac_read_component];
+    if (++video.dac_read_component == 3) {
+      video.dac_read_component = 0;
+      ++video.dac_read_index;
+    }
+    return value;
+  }
   if (port == 0x3D5) return video.crtc_index < video.crtc.size() ? video.crtc[video.crtc_index] : 0xFF;
   // 3DAh: bit 3 in the vertical retrace, bit 0 in any blanking.
   const bool retrace = now_ns % kFrameNs < 2 * kScanLineNs;

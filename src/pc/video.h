@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace pc {
 
@@ -14,6 +15,8 @@ struct VideoState {
   std::array<uint8_t, 768> dac{};         // 256 x RGB, 6 bits each
   uint8_t dac_write_index = 0;
   uint8_t dac_component = 0;
+  uint8_t dac_read_index = 0;
+  uint8_t dac_read_component = 0;
   uint8_t crtc_index = 0;
   std::array<uint8_t, 0x19> crtc{};      // 08h row scan, 0Ch/0Dh start
   std::array<uint8_t, 256 * 16> font{};  // glyph g, line l at g*16+l
@@ -39,8 +42,8 @@ struct CursorPlace {
   uint8_t col;
 };
 CursorPlace ReadCursorPosition();  // AH=03h
-void LoadUserFont(const uint8_t* table, uint16_t count, uint16_t first,
-                  uint8_t bytes_per_glyph);  // AX=1110h, block 0
+// AX=1110h, block 0: `count` glyphs from `first` on, as far as `table` holds them.
+void LoadUserFont(std::span<const uint8_t> table, uint16_t count, uint16_t first, uint8_t bytes_per_glyph);
 struct DisplayCombination {
   uint8_t al;  // 1Ah when the function is supported
   uint8_t bl;  // active display code: 07h/08h VGA mono/colour

@@ -44,7 +44,7 @@ void SetTextMode() { pc::SetVideoMode(0x03); }
 void SetGraphicsMode() { pc::SetVideoMode(0x13); }
 
 void LoadFont() {
-  pc::LoadUserFont(ProgramFont.data(), 255, 0, 16);
+  pc::LoadUserFont(ProgramFont, 255, 0, 16);
   CursorOff();
   WaitScanlines(32);
   SetScrollOrigin(0, 0);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <span>
 
 #include "pc/child/cpu.h"
 #include "pc/clock.h"
@@ -19,6 +20,10 @@ using cpu::Reg;
 
 constexpr int kColumns = 80;
 constexpr int kRows = 25;
+constexpr int kGraphicsWidth = 320;
+constexpr int kGraphicsColumns = 40;  // 8x8 cells in mode 13h
+constexpr int kDacEntries = 256;
+constexpr int kMaxGlyphHeight = 32;
 
 void UnprovidedFunction(uint8_t vector) {
   char call[40];
@@ -77,11 +82,14 @@ void Palette() {
       video.dac[(bx & 0xFF) * 3 + 1] = cpu::High(Reg::CX) & 0x3F;
       video.dac[(bx & 0xFF) * 3 + 2] = cpu::Low(Reg::CX) & 0x3F;
       return;
-    case 0x12: {
-      const uint32_t from = cpu::Linear(cpu::Get(Reg::ES), cpu::Get(Reg::DX));
-      for (uint32_t i = 0; i < uint32_t{cpu::Get(Reg::CX)} * 3 && (bx & 0xFF) * 3 + i < 768; ++i) {
-        video.dac[(bx & 0xFF) * 3 + i] = cpu::ReadByte(from + i) & 0x3F;
-      }
+    case 0x12:
+    case 0x17: {  // CX entries from BX on, never past the last
+      const int first = bx & 0xFF;
+      const int count = std::min<int>(cpu::Get(Reg::CX), kDacEntries - first);
+      const std::span<uint8_t> entries(&video.dac[first * 3], static_cast<size_t>(count) * 3);
+      if (al == 0x17) return cpu::WriteBlock(cpu::Get(Reg::ES), cpu::Get(Reg::DX), entries);
+      cpu::ReadBlock(cpu::Get(Reg::ES), cpu::Get(Reg::DX), entries);
+      for (uint8_t& v : entries) v &= 0x3F;
       return;
     }
     case 0x15:
@@ -89,13 +97,6 @@ void Palette() {
       cpu::Set(Reg::CX,
                static_cast<uint16_t>(video.dac[(bx & 0xFF) * 3 + 1] << 8 | video.dac[(bx & 0xFF) * 3 + 2]));
       return;
-    case 0x17: {
-      const uint32_t to = cpu::Linear(cpu::Get(Reg::ES), cpu::Get(Reg::DX));
-      for (uint32_t i = 0; i < uint32_t{cpu::Get(Reg::CX)} * 3 && (bx & 0xFF) * 3 + i < 768; ++i) {
-        cpu::WriteByte(to + i, video.dac[(bx & 0xFF) * 3 + i]);
-      }
-      return;
-    }
     default: UnprovidedFunction(0x10);
   }
 }
@@ -103,19 +104,18 @@ void Palette() {
 void Font() {
   switch (cpu::Low(Reg::AX)) {
     case 0x00:
-    case 0x10: {  // user font from ES:BP
-      const uint8_t height = cpu::High(Reg::BX);
-      const uint16_t count = cpu::Get(Reg::CX);
-      std::array<uint8_t, 256 * 32> table{};
-      const uint32_t from = cpu::Linear(cpu::Get(Reg::ES), cpu::Get(Reg::BP));
-      for (size_t i = 0; i < std::min<size_t>(size_t{count} * height, table.size()); ++i) {
-        table[i] = cpu::ReadByte(from + static_cast<uint32_t>(i));
-      }
-      LoadUserFont(table.data(), count, cpu::Get(Reg::DX), height);
+    case 0x10: {  // user font from ES:BP: CX glyphs from DX on, BH bytes each
+      const uint8_t height = std::min<uint8_t>(cpu::High(Reg::BX), kMaxGlyphHeight);
+      const uint16_t first = cpu::Get(Reg::DX);
+      const uint16_t count = first >= 256 ? 0 : std::min<uint16_t>(cpu::Get(Reg::CX), 256 - first);
+      std::array<uint8_t, 256 * kMaxGlyphHeight> table{};
+      const std::span<uint8_t> glyphs(table.data(), size_t{count} * height);
+      cpu::ReadBlock(cpu::Get(Reg::ES), cpu::Get(Reg::BP), glyphs);
+      LoadUserFont(glyphs, count, first, height);
       return;
     }
     case 0x04:
-    case 0x14: LoadUserFont(kAdapterFont.data(), 256, 0, 16); return;
+    case 0x14: LoadUserFont(kAdapterFont, 256, 0, 16); return;
     case 0x30:  // font information: the adapter's 8x16 font
       cpu::Set(Reg::CX, 16);
       cpu::SetLow(Reg::DX, kRows - 1);
@@ -159,7 +159,7 @@ void VideoBios() {
       return WriteCells(cpu::Low(Reg::AX), &attribute, cpu::Get(Reg::CX));
     }
     case 0x0A: return WriteCells(cpu::Low(Reg::AX), nullptr, cpu::Get(Reg::CX));
-    case 0x0E: return Teletype(cpu::Low(Reg::AX));
+    case 0x0E: return Teletype(cpu::Low(Reg::AX), cpu::Low(Reg::BX));
     case 0x0F:
       cpu::Set(Reg::AX, static_cast<uint16_t>((video.mode == 0x13 ? 40 : 80) << 8 | video.mode));
       cpu::SetHigh(Reg::BX, 0);
@@ -247,27 +247,48 @@ void MouseDriver() {
 
 void Nothing() {}
 
+// Mode 13h text: the adapter's 8x16 glyphs halved to 8x8 cells (line pairs
+// merged), in `colour` on 0.
+void DrawGlyph(int row, int col, uint8_t c, uint8_t colour) {
+  uint8_t* cell = &Video().graphics[static_cast<size_t>(row * 8 * kGraphicsWidth + col * 8)];
+  for (int y = 0; y < 8; ++y) {
+    const uint8_t bits = kAdapterFont[c * 16 + y * 2] | kAdapterFont[c * 16 + y * 2 + 1];
+    for (int x = 0; x < 8; ++x) cell[y * kGraphicsWidth + x] = (bits & (0x80 >> x)) ? colour : 0;
+  }
+}
+
 }  // namespace
 
-void Teletype(uint8_t c) {
+void Teletype(uint8_t c, uint8_t colour) {
   VideoState& video = Video();
-  if (video.mode != 0x03) return;
+  const bool graphics = video.mode == 0x13;
+  const int columns = graphics ? kGraphicsColumns : kColumns;
   int row = video.cursor_row % kRows;
-  int col = video.cursor_col % kColumns;
+  int col = video.cursor_col % columns;
   switch (c) {
     case '\r': col = 0; break;
     case '\n': ++row; break;
     case '\b': col = std::max(0, col - 1); break;
     case 7: break;
     default:
-      Cell(row, col)[0] = c;
-      if (++col == kColumns) {
+      if (graphics) {
+        DrawGlyph(row, col, c, colour);
+      } else {
+        Cell(row, col)[0] = c;
+      }
+      if (++col == columns) {
         col = 0;
         ++row;
       }
   }
   if (row == kRows) {
-    ScrollWindow(1, Cell(kRows - 1, kColumns - 1)[1], 0, 0, kRows - 1, kColumns - 1);
+    if (graphics) {
+      const size_t line = size_t{kGraphicsWidth} * 8;
+      std::copy(video.graphics.begin() + line, video.graphics.begin() + line * kRows, video.graphics.begin());
+      std::fill_n(video.graphics.begin() + line * (kRows - 1), line, 0);
+    } else {
+      ScrollWindow(1, Cell(kRows - 1, kColumns - 1)[1], 0, 0, kRows - 1, kColumns - 1);
+    }
     row = kRows - 1;
   }
   video.cursor_row = static_cast<uint8_t>(row);

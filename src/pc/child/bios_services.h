@@ -9,8 +9,8 @@ namespace pc {
 // Puts the services behind their vectors (cpu::Reset calls it).
 void InstallBiosServices();
 
-// int 10h AH=0Eh: a character at the cursor, in text mode, with CR, LF,
-// backspace and bell, scrolling at the bottom.
-void Teletype(uint8_t c);
+// int 10h AH=0Eh: a character at the cursor, with CR, LF, backspace and
+// bell, scrolling at the bottom; in mode 13h drawn in `colour` on 40x25 cells.
+void Teletype(uint8_t c, uint8_t colour = 7);
 
 }  // namespace pc

@@ -16,6 +16,7 @@
 #include "pc/child/bios_services.h"
 #include "pc/clock.h"
 #include "pc/devices.h"
+#include "pc/keyboard.h"
 #include "pc/ports.h"
 #include "pc/video.h"
 
@@ -26,9 +27,13 @@ constexpr uint32_t kPageBytes = 4096;
 constexpr uint32_t kPages = 0x110;            // 1 MB + 64 KB
 constexpr uint32_t kPageSlots = 0x200;        // 2 MB of slots: past 10FFFFh wraps round
 constexpr int64_t kBatchInstructions = 1000;  // 250 µs of machine time
-// A handler the child hooked into a hardware interrupt runs to its iret,
-// which lands on this halt; one that never returns is cut off after this many.
-constexpr uint64_t kHandlerInstructionLimit = 10'000'000;
+// An interrupt due while the batch ended with IF clear: the CPU steps on to
+// the first boundary with IF set, up to this many instructions.
+constexpr int kIfWaitSteps = 64;
+// While the BIOS holds the machine (Pause), a handler the child hooked runs
+// to its iret, which lands on this halt; one that never returns is cut off
+// after this many.
+constexpr uint64_t kHandlerInstructionLimit = 1'000'000;
 constexpr uint16_t kStubTrap = 0xFE;      // int FEh in a stub calls native code
 constexpr uint16_t kReturnHalt = 0x0400;  // F000:0400 hlt
 constexpr uint16_t kFontOffset = 0x1000;  // F000:1000 the adapter's 8x16 font
@@ -47,6 +52,7 @@ struct CpuState {
   std::array<Service, 256> services{};
   InterruptHandler native_timer = nullptr;  // the magazine's chains behind 08h/09h
   InterruptHandler native_keyboard = nullptr;
+  uint64_t charged = 0;  // instructions the clock has been charged for
   Child child;
 };
 CpuState cpu;
@@ -72,6 +78,13 @@ void InsideInstruction(F&& body) {
   EnableInterrupts();
 }
 
+// The instructions run since the clock last heard of them.
+void ChargeInstructions() {
+  const uint64_t now = cpu.emu->x86.R_TSC;
+  Spend(static_cast<int64_t>(now - cpu.charged) * kInstructionNs);
+  cpu.charged = now;
+}
+
 void RethrowFailure() {
   if (std::exception_ptr failure = std::exchange(cpu.child.failure, nullptr)) std::rethrow_exception(failure);
 }
@@ -82,6 +95,7 @@ unsigned MemoryIo(x86emu_t* /*emu*/, u32 addr, u32* val, unsigned type) {
   const unsigned bytes = size == X86EMU_MEMIO_16 ? 2 : size == X86EMU_MEMIO_32 ? 4 : 1;
   if (kind == X86EMU_MEMIO_I || kind == X86EMU_MEMIO_O) {
     InsideInstruction([&] {
+      ChargeInstructions();
       const auto port = static_cast<uint16_t>(addr);
       for (unsigned i = 0; i < bytes; ++i) {
         if (kind == X86EMU_MEMIO_O) {
@@ -131,6 +145,7 @@ int Interrupt(x86emu_t* emu, u8 number, unsigned type) {
   const auto vector = static_cast<uint8_t>((emu->x86.R_IP - 2) / 4);
   InsideInstruction([&] {
     cpu.child.retry = false;
+    ChargeInstructions();
     RunService(vector);
     if (cpu.child.retry) {  // waits as the BIOS does, with interrupts on
       emu->x86.R_IP = static_cast<u16>(emu->x86.R_IP - 2);
@@ -141,15 +156,8 @@ int Interrupt(x86emu_t* emu, u8 number, unsigned type) {
   return 1;
 }
 
-// The clock delivers timer and keyboard interrupts here while a child runs:
-// through the child's vector when it took it over, else straight to the
-// magazine's handlers, which keep running as native code.
-void DeliverToChild(uint8_t vector, InterruptHandler native) {
-  const uint32_t target = GetVector(vector);
-  if (target == StubAddress(vector) || cpu.child.ended) {
-    native();
-    return;
-  }
+// While the BIOS holds the machine, the child's handler runs to its iret.
+void RunHandlerThrough(uint32_t target) {
   x86emu_t& emu = Emu();
   const uint16_t cs = Get(Reg::CS), ip = Get(Reg::IP), sp = Get(Reg::SP), flags = Get(Reg::FLAGS);
   const u32 mode = emu.x86.mode;
@@ -173,6 +181,28 @@ void DeliverToChild(uint8_t vector, InterruptHandler native) {
   Set(Reg::FLAGS, flags);
   emu.x86.mode = mode;
   RethrowFailure();
+}
+
+// The clock delivers timer and keyboard interrupts here while a child runs,
+// only between batches: through the child's vector when it took it over, as
+// the CPU takes an interrupt, else straight to the magazine's handlers, which
+// keep running as native code.
+void DeliverToChild(uint8_t vector, InterruptHandler native) {
+  const uint32_t target = GetVector(vector);
+  if (target == StubAddress(vector) || cpu.child.ended) {
+    native();
+    return;
+  }
+  if (BiosPaused()) return RunHandlerThrough(target);
+  const uint16_t flags = Get(Reg::FLAGS);
+  Push(flags);
+  Push(Get(Reg::CS));
+  Push(Get(Reg::IP));
+  Set(Reg::FLAGS, flags & ~(kInterruptFlag | 0x0100));
+  Set(Reg::CS, static_cast<uint16_t>(target >> 16));
+  Set(Reg::IP, static_cast<uint16_t>(target));
+  Emu().x86.mode &= ~u32{_MODE_HALTED};
+  DisableInterrupts();  // the handler runs with IF clear, as the CPU leaves it
 }
 
 void TimerToChild() { DeliverToChild(0x08, cpu.native_timer); }
@@ -283,6 +313,14 @@ void WriteWord(uint32_t linear, uint16_t value) {
   WriteByte(linear + 1, static_cast<uint8_t>(value >> 8));
 }
 
+void ReadBlock(uint16_t segment, uint16_t offset, std::span<uint8_t> to) {
+  for (size_t i = 0; i < to.size(); ++i) to[i] = ReadByte(Linear(segment, static_cast<uint16_t>(offset + i)));
+}
+void WriteBlock(uint16_t segment, uint16_t offset, std::span<const uint8_t> from) {
+  for (size_t i = 0; i < from.size(); ++i)
+    WriteByte(Linear(segment, static_cast<uint16_t>(offset + i)), from[i]);
+}
+
 uint32_t GetVector(uint8_t vector) {
   return uint32_t{ReadWord(vector * 4u + 2)} << 16 | ReadWord(vector * 4u);
 }
@@ -313,6 +351,7 @@ void Reset() {
   if (cpu.emu == nullptr) Create();
   x86emu_reset(cpu.emu);
   cpu.child = Child{};
+  cpu.charged = cpu.emu->x86.R_TSC;
   cpu.services = {};
   std::memset(cpu.memory.get(), 0, size_t{kPages} * kPageBytes);
   for (uint32_t p = 0; p < kPages; ++p) cpu.pages[p] = cpu.memory.get() + size_t{p} * kPageBytes;
@@ -339,26 +378,55 @@ void Reset() {
   Set(Reg::FLAGS, kInterruptFlag);
 }
 
+namespace {
+
+bool Stopped() {
+  const x86emu_t& emu = Emu();
+  return cpu.child.ended || cpu.child.failure || cpu.child.retry || (emu.x86.mode & _MODE_HALTED);
+}
+
+void RunUpTo(uint64_t instructions) {
+  x86emu_t& emu = Emu();
+  emu.max_instr = emu.x86.R_TSC + instructions;
+  x86emu_run(&emu, X86EMU_RUN_MAX_INSTR);
+}
+
+}  // namespace
+
 Ending Run() {
   x86emu_t& emu = Emu();
   ChildVectors vectors;
+  devices::TakeHostBreak();  // a Ctrl+Break before the child started was the magazine's
   while (!cpu.child.ended) {
     WriteBiosData();
-    const uint64_t before = emu.x86.R_TSC;
-    emu.max_instr = before + kBatchInstructions;
-    x86emu_run(&emu, X86EMU_RUN_MAX_INSTR);
+    const uint64_t start = emu.x86.R_TSC;
+    RunUpTo(kBatchInstructions);
+    // An interrupt waiting for IF must not be kept out by where batches end.
+    const auto uncharged = static_cast<int64_t>(emu.x86.R_TSC - cpu.charged);
+    if (!(Get(Reg::FLAGS) & kInterruptFlag) && !Stopped() &&
+        PendingInterruptNs() <= NowNs() + uncharged * kInstructionNs) {
+      for (int i = 0; i < kIfWaitSteps && !(Get(Reg::FLAGS) & kInterruptFlag) && !Stopped(); ++i) RunUpTo(1);
+    }
     RethrowFailure();
     if (cpu.child.ended) break;
-    int64_t done = static_cast<int64_t>(emu.x86.R_TSC - before);
+    int64_t idle = 0;
     if (emu.x86.mode & _MODE_HALTED) {  // hlt: the rest of the batch waits for an interrupt
       emu.x86.mode &= ~u32{_MODE_HALTED};
-      done = kBatchInstructions;
+      idle = static_cast<int64_t>(start + kBatchInstructions) - static_cast<int64_t>(emu.x86.R_TSC);
     }
-    if (std::exchange(cpu.child.retry, false)) done = std::max<int64_t>(done, kBatchInstructions / 4);
-    if (!(Get(Reg::FLAGS) & kInterruptFlag)) DisableInterrupts();
-    Spend(done * kInstructionNs);
+    if (std::exchange(cpu.child.retry, false)) {
+      idle = std::max(idle, kBatchInstructions / 4 - static_cast<int64_t>(emu.x86.R_TSC - start));
+    }
+    // While the BIOS holds the machine its handlers run whatever the child's flag.
+    if (!(Get(Reg::FLAGS) & kInterruptFlag) && !BiosPaused()) DisableInterrupts();
+    const uint64_t now = emu.x86.R_TSC;
+    Spend((static_cast<int64_t>(now - cpu.charged) + std::max<int64_t>(idle, 0)) * kInstructionNs);
+    cpu.charged = now;
     EnableInterrupts();
-    if (devices::CtrlBreakPending()) {
+    // Both: the BIOS's flag, and the keys as they reached the machine, which
+    // a child's own keyboard handler or a cli cannot keep away.
+    const bool bios_break = devices::CtrlBreakPending();
+    if (devices::TakeHostBreak() || bios_break) {
       for (char c : std::string_view("^C\r\n")) Teletype(static_cast<uint8_t>(c));
       EndChild(0, 1);
     }

@@ -3,12 +3,16 @@
 // I/O to the same devices, and hardware interrupts from the one clock.
 //
 // Rate: the CPU runs 4 million instructions per second of machine time, a
-// 386SX at 25 MHz. Instructions run in batches; after each batch the clock
-// moves on by the batch's cost and delivers what fell due, so a child's run
-// is as deterministic as the rest of the machine.
+// 386SX at 25 MHz. Instructions run in batches, and each is charged to the
+// clock by the time the child next reads a port or calls a service, so a
+// poll sees the machine time of its own instruction. Interrupts that fell due
+// are delivered after a batch, at the first instruction boundary where the
+// child's interrupt flag is set; Ctrl+Break, noticed as the keys arrive, ends
+// the child there whatever its flag or vectors.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace pc::cpu {
@@ -36,6 +40,10 @@ uint8_t ReadByte(uint32_t linear);
 void WriteByte(uint32_t linear, uint8_t value);
 uint16_t ReadWord(uint32_t linear);
 void WriteWord(uint32_t linear, uint16_t value);
+// Blocks at segment:offset, the offset wrapping within the segment as the
+// CPU's does; the host side is the span and never more.
+void ReadBlock(uint16_t segment, uint16_t offset, std::span<uint8_t> to);
+void WriteBlock(uint16_t segment, uint16_t offset, std::span<const uint8_t> from);
 
 // The interrupt vector table. Every vector starts at a stub of its own, which
 // runs the native service for it; a child may point a vector elsewhere and

@@ -11,8 +11,10 @@
 #include "pc/child/bios_services.h"
 #include "pc/child/cpu.h"
 #include "pc/clock.h"
+#include "pc/devices.h"
 #include "pc/dos.h"
 #include "pc/keyboard.h"
+#include "pc/video.h"
 
 namespace pc::child {
 namespace {
@@ -22,6 +24,8 @@ using cpu::Reg;
 constexpr uint16_t kInsufficientMemory = 8;
 constexpr uint16_t kInvalidBlock = 9;
 constexpr uint16_t kStdin = 0, kStdout = 1, kStderr = 2, kStdaux = 3, kStdprn = 4;
+// Function 09h writes this much of its string per turn, then lets time pass.
+constexpr uint32_t kPrintChunk = 128;
 
 struct Process {
   std::map<uint16_t, uint16_t> blocks;  // segment -> paragraphs
@@ -29,6 +33,8 @@ struct Process {
   uint32_t dta = 0;             // linear
   std::set<dos::Handle> files;  // handles the child opened
   std::string line;             // function 0Ah's line being typed
+  uint32_t print_at = 0;        // function 09h's string being written: its DS:DX
+  uint16_t printed = 0;         // and how far it got
 };
 Process process;
 
@@ -73,7 +79,32 @@ std::string HostName(const std::string& dos_name) {
   return name.empty() ? "." : name;
 }
 
-void Echo(uint8_t c) { Teletype(c); }
+// The console: a tab moves to the next multiple of 8.
+void Echo(uint8_t c) {
+  if (c != '\t') return Teletype(c);
+  do { Teletype(' '); } while (Video().cursor_col % 8 != 0);
+}
+
+// Function 09h: up to `$`, the offset wrapping within DS as the CPU's does. A
+// long string (or none) is written in turns, so that time passes and a break
+// can end it.
+void PrintString() {
+  const uint32_t key = uint32_t{cpu::Get(Reg::DS)} << 16 | cpu::Get(Reg::DX);
+  if (key != process.print_at) process.printed = 0;
+  process.print_at = key;
+  Spend(devices::kServiceCostNs);
+  for (uint32_t n = 0; n < kPrintChunk; ++n, ++process.printed) {
+    const uint8_t c = cpu::ReadByte(
+        cpu::Linear(cpu::Get(Reg::DS), static_cast<uint16_t>(cpu::Get(Reg::DX) + process.printed)));
+    if (c == '$') {
+      process.print_at = process.printed = 0;
+      cpu::SetLow(Reg::AX, '$');
+      return;
+    }
+    Echo(c);
+  }
+  cpu::RetryService();
+}
 
 // Console input: false when no key is there yet (the call then waits).
 bool TakeKey(uint8_t& c) {
@@ -256,9 +287,7 @@ void Dos() {
     case 0x06: return DirectConsole();
     case 0x07:
     case 0x08: return WaitKey(false);
-    case 0x09:
-      for (uint32_t at = DsDx(); cpu::ReadByte(at) != '$'; ++at) Echo(cpu::ReadByte(at));
-      return;
+    case 0x09: return PrintString();
     case 0x0A: return BufferedInput();
     case 0x0B: cpu::SetLow(Reg::AX, BiosKeyAvailable() ? 0xFF : 0x00); return;
     case 0x0C: {

@@ -41,6 +41,9 @@ TEST_F(Child, EachServiceGroupPassesItsChecks) {
       {"clock", ""},
       {"bios", ""},
       {"exe", ""},
+      {"bad_arguments", ""},
+      {"adapter", ""},
+      {"key_poll", "wait 100ms\ntype \"abcde\"\n"},
   };
   for (const auto& c : cases) {
     test::SimPc machine({}, 20 * test::kSecond);
@@ -82,6 +85,37 @@ TEST_F(Child, CtrlBreakEndsAChildThatNeverEnds) {
   EXPECT_EQ(result.how, 1);
   EXPECT_GE(pc::NowNs(), 2 * test::kSecond);
   EXPECT_NE(ScreenText().find("^C"), std::string::npos);
+}
+
+// Programs that never end by themselves, each keeping interrupts or the
+// keyboard from the magazine its own way: Ctrl+Break still ends them at once.
+TEST_F(Child, CtrlBreakEndsEveryHostileChild) {
+  for (const char* program : {"endless", "cli_loop", "own_keyboard", "stuck_timer", "endless_string"}) {
+    test::SimPc machine({}, 20 * test::kSecond);
+    machine.Script("wait 1s\nkey Break\n");
+    pc::dos::ExecResult result;
+    EXPECT_NO_THROW(result = pc::dos::Exec(Program(program), "")) << program << " did not end";
+    EXPECT_EQ(result.how, 1) << program;
+    EXPECT_LT(pc::NowNs(), 2 * test::kSecond) << program;
+  }
+}
+
+TEST_F(Child, AStopRequestEndsAHostileChild) {
+  for (const char* program : {"cli_loop", "own_keyboard", "stuck_timer", "endless_string"}) {
+    test::SimPc machine({}, test::kSecond);  // then the sim asks the machine to stop
+    EXPECT_ANY_THROW(pc::dos::Exec(Program(program), "")) << program;
+    EXPECT_LT(pc::NowNs(), 2 * test::kSecond) << program;
+  }
+}
+
+// Time passes per instruction: a port poll sees the retrace at its rate.
+TEST_F(Child, SeventyRetracesTakeOneSecond) {
+  test::SimPc machine;
+  const int64_t start = pc::NowNs();
+  EXPECT_EQ(pc::dos::Exec(Program("retrace"), "").exit_code, 0);
+  const int64_t took = pc::NowNs() - start;
+  EXPECT_GE(took, 69 * pc::kFrameNs);
+  EXPECT_LE(took, 70 * pc::kFrameNs + test::kMs);
 }
 
 TEST_F(Child, AProgramThatCannotBeReadIsNotStarted) {
