@@ -42,6 +42,7 @@ struct Child {
   bool ended = false;
   Ending ending{};
   bool retry = false;
+  bool divide_fault = false;   // the next instruction faults: int 00h instead
   std::exception_ptr failure;  // thrown inside a callback, rethrown outside the CPU
 };
 
@@ -156,6 +157,59 @@ int Interrupt(x86emu_t* emu, u8 number, unsigned type) {
   return 1;
 }
 
+// As the CPU takes an interrupt: flags and return address pushed, IF and TF clear.
+void EnterHandler(uint32_t target) {
+  const uint16_t flags = Get(Reg::FLAGS);
+  Push(flags);
+  Push(Get(Reg::CS));
+  Push(Get(Reg::IP));
+  Set(Reg::FLAGS, flags & ~(kInterruptFlag | 0x0100));
+  Set(Reg::CS, static_cast<uint16_t>(target >> 16));
+  Set(Reg::IP, static_cast<uint16_t>(target));
+  Emu().x86.mode &= ~u32{_MODE_HALTED};
+}
+
+// libx86emu divides with the host's own instruction, so a quotient the host
+// cannot hold would fault the host. An idiv of -2^31 (or -2^63) overflows
+// whatever the divisor, and aam 0 divides by zero: those are taken as the
+// CPU's divide fault before they run. Every other instruction passes at the
+// first byte.
+constexpr bool IsPrefix(uint8_t op) {
+  return op == 0x26 || op == 0x2E || op == 0x36 || op == 0x3E || op == 0x64 || op == 0x65 || op == 0x66 ||
+         op == 0x67 || op == 0xF0 || op == 0xF2 || op == 0xF3;
+}
+constexpr std::array<bool, 256> kWorthALook = [] {
+  std::array<bool, 256> look{};
+  for (int op = 0; op < 256; ++op) look[op] = IsPrefix(static_cast<uint8_t>(op)) || op == 0xF7 || op == 0xD4;
+  return look;
+}();
+
+int CheckCode(x86emu_t* emu) {
+  const auto cs = static_cast<uint16_t>(emu->x86.R_CS);
+  auto ip = static_cast<uint16_t>(emu->x86.R_EIP);
+  uint8_t op = *At(Linear(cs, ip));
+  if (!kWorthALook[op]) return 0;
+  bool wide = false;
+  for (int i = 0; i < 15 && IsPrefix(op); ++i) {
+    wide = wide || op == 0x66;
+    op = *At(Linear(cs, ++ip));
+  }
+  const uint8_t next = *At(Linear(cs, static_cast<uint16_t>(ip + 1)));
+  bool fault = op == 0xD4 && next == 0;
+  if (op == 0xF7 && (next >> 3 & 7) == 7) {
+    fault = wide ? emu->x86.R_EDX == 0x80000000u && emu->x86.R_EAX == 0
+                 : emu->x86.R_DX == 0x8000 && emu->x86.R_AX == 0;
+  }
+  if (!fault) return 0;
+  cpu.child.divide_fault = true;
+  return 1;  // stops before the instruction
+}
+
+// The divide fault as the 286 on takes it: the return address is the faulting instruction.
+void TakeDivideFault() {
+  if (std::exchange(cpu.child.divide_fault, false)) EnterHandler(GetVector(0x00));
+}
+
 // While the BIOS holds the machine, the child's handler runs to its iret.
 void RunHandlerThrough(uint32_t target) {
   x86emu_t& emu = Emu();
@@ -174,6 +228,7 @@ void RunHandlerThrough(uint32_t target) {
     emu.x86.mode &= ~u32{_MODE_HALTED};
     emu.max_instr = limit;
     x86emu_run(&emu, X86EMU_RUN_MAX_INSTR);
+    TakeDivideFault();
   }
   Set(Reg::CS, cs);
   Set(Reg::IP, ip);
@@ -194,14 +249,7 @@ void DeliverToChild(uint8_t vector, InterruptHandler native) {
     return;
   }
   if (BiosPaused()) return RunHandlerThrough(target);
-  const uint16_t flags = Get(Reg::FLAGS);
-  Push(flags);
-  Push(Get(Reg::CS));
-  Push(Get(Reg::IP));
-  Set(Reg::FLAGS, flags & ~(kInterruptFlag | 0x0100));
-  Set(Reg::CS, static_cast<uint16_t>(target >> 16));
-  Set(Reg::IP, static_cast<uint16_t>(target));
-  Emu().x86.mode &= ~u32{_MODE_HALTED};
+  EnterHandler(target);
   DisableInterrupts();  // the handler runs with IF clear, as the CPU leaves it
 }
 
@@ -249,6 +297,7 @@ void Create() {
   cpu.emu = x86emu_new(X86EMU_PERM_RWX, X86EMU_PERM_RW);
   x86emu_set_memio_handler(cpu.emu, MemoryIo);
   x86emu_set_intr_handler(cpu.emu, Interrupt);
+  x86emu_set_code_handler(cpu.emu, CheckCode);
   cpu.memory = std::make_unique<uint8_t[]>(size_t{kPages} * kPageBytes);
 }
 
@@ -382,7 +431,8 @@ namespace {
 
 bool Stopped() {
   const x86emu_t& emu = Emu();
-  return cpu.child.ended || cpu.child.failure || cpu.child.retry || (emu.x86.mode & _MODE_HALTED);
+  return cpu.child.ended || cpu.child.failure || cpu.child.retry || cpu.child.divide_fault ||
+         (emu.x86.mode & _MODE_HALTED);
 }
 
 void RunUpTo(uint64_t instructions) {
@@ -409,6 +459,7 @@ Ending Run() {
     }
     RethrowFailure();
     if (cpu.child.ended) break;
+    TakeDivideFault();
     int64_t idle = 0;
     if (emu.x86.mode & _MODE_HALTED) {  // hlt: the rest of the batch waits for an interrupt
       emu.x86.mode &= ~u32{_MODE_HALTED};

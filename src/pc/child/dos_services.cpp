@@ -357,6 +357,11 @@ void Dos() {
 
 void Terminate() { cpu::EndChild(0, 0); }
 
+void DivideOverflow() {
+  for (char c : std::string_view("\r\nDivide overflow\r\n")) Echo(static_cast<uint8_t>(c));
+  cpu::EndChild(0xFF, 0);
+}
+
 }  // namespace
 
 Grant Allocate(uint16_t paragraphs) {
@@ -396,6 +401,7 @@ void EndProcess() {
 }
 
 void InstallDosServices() {
+  cpu::SetService(0x00, DivideOverflow);
   cpu::SetService(0x20, Terminate);
   cpu::SetService(0x21, Dos);
 }

@@ -118,6 +118,17 @@ TEST_F(Child, SeventyRetracesTakeOneSecond) {
   EXPECT_LE(took, 70 * pc::kFrameNs + test::kMs);
 }
 
+// Dividing by zero, or beyond the quotient's range, ends the child through
+// int 00h as DOS's handler does; the host's own division never sees it.
+TEST_F(Child, ADivideFaultEndsTheChild) {
+  for (const char* tail : {"0", "1", "2", "3"}) {
+    test::SimPc machine;
+    const pc::dos::ExecResult result = pc::dos::Exec(Program("divide"), tail);
+    EXPECT_EQ(result.exit_code, 0xFF) << tail;
+    EXPECT_NE(ScreenText().find("Divide overflow"), std::string::npos) << tail;
+  }
+}
+
 TEST_F(Child, AProgramThatCannotBeReadIsNotStarted) {
   test::SimPc machine;
   EXPECT_EQ(pc::dos::Exec("missing.exe", "").error, 2);
