@@ -32,6 +32,8 @@ constexpr std::array<DeviceName, 12> kDevices = {{
     {"CLOCK$", Device::Null},
 }};
 
+constexpr size_t kLongestPath = 63;
+
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
 bool Separator(char c) { return c == '\\' || c == '/'; }
@@ -61,7 +63,8 @@ std::optional<std::string> Form(const std::string& name, bool wildcards) {
   return form;
 }
 
-std::optional<Device> DeviceOf(const std::string& component) {
+std::optional<Device> DeviceOf(std::string component) {
+  if (!component.empty() && component.back() == ':') component.pop_back();  // "PRN:"
   std::string base = component.substr(0, component.find('.'));
   std::transform(base.begin(), base.end(), base.begin(), Upper);
   for (const DeviceName& d : kDevices) {
@@ -201,7 +204,10 @@ Resolved ResolveDirectory(const std::string& dos_name, const Directory& current)
     if (dos_name.empty()) return Failed(dos::kPathNotFound);
     parts.clear();
   }
-  if (!Walk(directory, parts, parts.size())) return Failed(dos::kPathNotFound);
+  // DOS keeps a current directory of at most 63 characters.
+  if (!Walk(directory, parts, parts.size()) || DosPath(directory).size() > kLongestPath) {
+    return Failed(dos::kPathNotFound);
+  }
   Resolved r;
   r.directory = std::move(directory);
   r.host_path = HostPath(r.directory);

@@ -52,8 +52,8 @@ int Usage(const char* problem) {
                " [--disk-free BYTES] [--read-only-dir] [--fail-sync]\n"
                "       zulander-sim --rad FILE.rad [--seconds S] [--wav FILE] [--opl-log FILE]\n"
                "%s"
-               "  --drive DIR       the child program's drive C: (made if missing, kept);\n"
-               "                    without it, a fresh temporary directory removed at the end\n",
+               "  --drive DIR      the child program's drive C: (made if missing, kept);\n"
+               "                   without it, a fresh temporary directory removed at the end\n",
                problem, host::kPrinterHelp);
   return kUsageExitCode;
 }

@@ -264,7 +264,7 @@ void CurrentDirectory() {
   if (drive != 0 && drive != 3) return FailWith(kInvalidDrive);
   const std::string path = drive::DosPath(process.current);
   const uint32_t at = cpu::Linear(cpu::Get(Reg::DS), cpu::Get(Reg::SI));
-  for (uint32_t i = 0; i <= path.size() && i < 64; ++i) {
+  for (uint32_t i = 0; i <= path.size(); ++i) {  // at most 63 characters: chdir sees to it
     cpu::WriteByte(at + i, i < path.size() ? static_cast<uint8_t>(path[i]) : 0);
   }
   Succeed();

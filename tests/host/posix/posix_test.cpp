@@ -9,9 +9,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "host/posix/child_drive.h"
 #include "host/posix/host_files.h"
 #include "host/posix/host_signals.h"
 #include "support/child_process.h"
@@ -169,6 +172,36 @@ TEST_F(HostBoundary, TheProgramReadsItsOwnExecutableNotItsPath) {
   EXPECT_TRUE(zulander.WaitForFile(dir_ / "at-2000.txt", 60s));
   kill(zulander.pid(), SIGTERM);
   EXPECT_EQ(zulander.Wait(30s), 128 + SIGTERM);
+}
+
+// The child's drive: where the XDG rules put it, made private, and its
+// entries listed as they are, a link as a link.
+TEST_F(HostBoundary, TheChildsDriveIsAPrivateDirectoryWhoseLinksAreSeenAsLinks) {
+  using host::posix::ChildDrivePath;
+  EXPECT_EQ(ChildDrivePath("/data", "/home/u"), "/data/zulander/c");
+  EXPECT_EQ(ChildDrivePath("relative", "/home/u"), "/home/u/.local/share/zulander/c");
+  EXPECT_EQ(ChildDrivePath(nullptr, "/home/u"), "/home/u/.local/share/zulander/c");
+  EXPECT_EQ(ChildDrivePath(nullptr, nullptr), "");
+
+  const fs::path drive = dir_ / "share" / "zulander" / "c";
+  ASSERT_TRUE(host::posix::MakePrivateDirectory(drive.string()));
+  EXPECT_TRUE(host::posix::MakePrivateDirectory(drive.string())) << "an existing one is taken";
+  for (const fs::path& made : {dir_ / "share", drive}) {
+    EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all) << made;
+  }
+  std::ofstream(dir_ / "file") << "x";
+  EXPECT_FALSE(host::posix::MakePrivateDirectory((dir_ / "file" / "c").string()));
+
+  std::ofstream(drive / "A.TXT") << "abc";
+  fs::create_directory(drive / "SUB");
+  fs::create_directory_symlink(dir_, drive / "OUT");
+  std::vector<pc::DirEntry> entries;
+  ASSERT_EQ(host::posix::ListDirectory(drive.string(), entries), 0);
+  std::map<std::string, pc::DirEntry::Kind> kinds;
+  for (const pc::DirEntry& e : entries) kinds[e.name] = e.kind;
+  EXPECT_EQ(kinds, (std::map<std::string, pc::DirEntry::Kind>{{"A.TXT", pc::DirEntry::Kind::File},
+                                                              {"OUT", pc::DirEntry::Kind::Other},
+                                                              {"SUB", pc::DirEntry::Kind::Directory}}));
 }
 
 }  // namespace
