@@ -60,11 +60,13 @@ class HostBoundary : public ::testing::Test {
     for (int fd : fds_) close(fd);
   }
 
-  // How zulander is started: the given environment, sound off, and the leak
-  // check off for the libraries SDL loads.
-  static test::Child::Options Zulander(std::vector<std::string> env) {
+  // How zulander is started: the given environment, sound off, the leak
+  // check off for the libraries SDL loads, and the child's drive in the
+  // test's folder.
+  test::Child::Options Zulander(std::vector<std::string> env) const {
     test::Child::Options options;
     env.push_back("SDL_AUDIODRIVER=none");
+    env.push_back("XDG_DATA_HOME=" + (dir_ / "data").string());
     env.push_back("ASAN_OPTIONS=detect_leaks=0");
     options.env = std::move(env);
     return options;
