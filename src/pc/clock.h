@@ -22,6 +22,8 @@ struct Config {
   int cpu = 386;             // processor class: 86, 286 or 386
   int dos_memory_kb = 560;   // free conventional memory
   std::string program_path;  // the program's own file
+  // The child's drive C:, a host directory of its own; none: the child has no disk.
+  std::string child_drive;
   // What the back end hands in: the machine reaches the host only through these.
   HostFiles* files = nullptr;      // behind DOS's files; none: no disk, every name is not found
   ConsoleSink* console = nullptr;  // standard output and error; none: that text goes nowhere

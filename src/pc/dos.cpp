@@ -23,8 +23,11 @@ constexpr Handle kStandardError = 2;
 constexpr int kNoHandle = -1;  // Descriptor of a handle that is not open
 constexpr int kPrinter = -2;   // a handle on LPT1 rather than a host file
 constexpr int kConsole = -3;   // a standard handle
+constexpr int kNull = -4;      // NUL
 // A file's device information: not a device (bit 7 clear), drive C:.
 constexpr uint16_t kFileInfo = 0x0002;
+// NUL's: a device (bit 7), the null device (bit 2).
+constexpr uint16_t kNullInfo = 0x8084;
 
 struct DosState {
   std::map<Handle, int> files;  // DOS handle -> host descriptor
@@ -51,6 +54,7 @@ class NoDisk final : public HostFiles {
   int Replace(const std::string&, const std::string&) override { return -ENOENT; }
   bool ReadOnly(const std::string&) override { return false; }
   int SetReadOnly(const std::string&, bool) override { return -ENOENT; }
+  int List(const std::string&, std::vector<DirEntry>&) override { return -ENOENT; }
   bool SameFile(const std::string&, const std::string&) override { return false; }
   int ProcessId() override { return 0; }
 };
@@ -159,6 +163,12 @@ std::optional<Handle> Create(const std::string& path, bool replace_link) {
   return Adopt(fd);
 }
 
+std::optional<Handle> OpenNull() {
+  Spend(devices::kServiceCostNs);
+  dos.last_error = 0;
+  return NewHandle(kNull);
+}
+
 bool Close(Handle h) {
   Spend(devices::kServiceCostNs);
   const int fd = Descriptor(h);
@@ -166,14 +176,14 @@ bool Close(Handle h) {
   dos.files.erase(h);
   if (fd == kPrinter) return devices::PrinterEndJob() ? Took(0) : Refuse(kWriteFault);
   // The console stays open on the host: only the handle goes.
-  return fd == kConsole ? Took(0) : Took(Files().Close(fd));
+  return fd == kConsole || fd == kNull ? Took(0) : Took(Files().Close(fd));
 }
 
 std::optional<uint16_t> Read(Handle h, void* buffer, uint16_t count) {
   Spend(devices::kServiceCostNs);
   const int fd = Descriptor(h);
   if (fd == kPrinter) return Fail<uint16_t>(kAccessDenied);
-  if (fd == kConsole) {  // keys reach the program through the BIOS, never standard input
+  if (fd == kConsole || fd == kNull) {  // keys reach the program through the BIOS, never standard input
     dos.last_error = 0;
     return uint16_t{0};
   }
@@ -192,8 +202,8 @@ std::optional<uint16_t> Write(Handle h, const void* buffer, uint16_t count) {
     dos.last_error = 0;
     return count;
   }
-  if (fd == kConsole) {
-    WriteConsole(h, buffer, count);
+  if (fd == kConsole) WriteConsole(h, buffer, count);
+  if (fd == kConsole || fd == kNull) {
     dos.last_error = 0;
     return count;
   }
@@ -207,7 +217,7 @@ std::optional<uint16_t> Write(Handle h, const void* buffer, uint16_t count) {
 std::optional<int64_t> Seek(Handle h, int64_t offset, Origin origin) {
   Spend(devices::kServiceCostNs);
   const int fd = Descriptor(h);
-  if (fd == kPrinter || fd == kConsole) {
+  if (fd == kPrinter || fd == kConsole || fd == kNull) {
     dos.last_error = 0;
     return 0;
   }
@@ -244,7 +254,7 @@ bool Commit(Handle h) {
   Spend(devices::kServiceCostNs);
   const int fd = Descriptor(h);
   if (fd == kPrinter) return devices::PrinterEndJob() ? Took(0) : Refuse(kWriteFault);
-  if (fd == kConsole) return Took(0);
+  if (fd == kConsole || fd == kNull) return Took(0);
   if (fd < 0) return Refuse(kInvalidHandle);
   return Took(Files().Sync(fd));
 }
@@ -268,6 +278,7 @@ std::optional<uint16_t> GetDeviceInfo(Handle h) {
   const int fd = Descriptor(h);
   if (fd == kNoHandle) return Fail<uint16_t>(kInvalidHandle);
   dos.last_error = 0;
+  if (fd == kNull) return uint16_t{kNullInfo};
   return fd == kPrinter ? devices::PrinterInfo() : kFileInfo;
 }
 

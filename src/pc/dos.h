@@ -30,9 +30,11 @@ std::optional<Handle> Open(const std::string& path, Access access);  // 3Dh
 // Create never follows a link planted under the name: it refuses, or with
 // `replace_link` removes the link (never its target) and creates the file.
 std::optional<Handle> Create(const std::string& path, bool replace_link = false);  // 3Ch
-bool Close(Handle h);                                                              // 3Eh
-std::optional<uint16_t> Read(Handle h, void* buffer, uint16_t count);              // 3Fh
-std::optional<uint16_t> Write(Handle h, const void* buffer, uint16_t count);       // 40h
+// A handle on the NUL device: writes vanish, reads find the end at once.
+std::optional<Handle> OpenNull();
+bool Close(Handle h);                                                         // 3Eh
+std::optional<uint16_t> Read(Handle h, void* buffer, uint16_t count);         // 3Fh
+std::optional<uint16_t> Write(Handle h, const void* buffer, uint16_t count);  // 40h
 // Offsets are 64-bit: a file of 2 GiB or more is positioned like any other.
 std::optional<int64_t> Seek(Handle h, int64_t offset, Origin origin);  // 42h
 bool Delete(const std::string& path);                                  // 41h

@@ -6,11 +6,22 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace pc {
 
 enum class FileAccess : uint8_t { Read, Write, ReadWrite };
 enum class SeekFrom : uint8_t { Start, Current, End };
+
+// An entry of a directory as the entry itself is (a link is never followed).
+struct DirEntry {
+  enum class Kind : uint8_t { File, Directory, Other };  // Other: a link, a device, a socket
+  std::string name;
+  Kind kind = Kind::Other;
+  int64_t size = 0;
+  int64_t modified = 0;  // seconds since 1970
+  bool read_only = false;
+};
 
 // Every call answers a value >= 0 or a negated errno value (<cerrno>), which
 // DOS maps to its error codes. A call that a stop request interrupted answers
@@ -45,6 +56,8 @@ class HostFiles {
   // Sets or clears that permission on a regular file of this user's, never
   // through a link.
   virtual int SetReadOnly(const std::string& path, bool read_only) = 0;
+  // The entries of `directory`, without "." and "..": 0 or -errno.
+  virtual int List(const std::string& directory, std::vector<DirEntry>& entries) = 0;
   // Both paths name the same file.
   virtual bool SameFile(const std::string& a, const std::string& b) = 0;
   // A number that tells this program from others running at once, for

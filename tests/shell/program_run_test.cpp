@@ -1,6 +1,6 @@
 // A whole run of zulander-sim on the built magazine that plays its program:
 // the child's screen, the music going on meanwhile, and the menu back as it
-// was with zul-temp.exe gone.
+// was with zul-temp.exe gone from the child's drive.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -52,14 +52,19 @@ TEST(ProgramRun, StoppingTheMachineDuringTheGameRunsTheExitStepsAndDeletesTheFil
   fs::create_directories(base / "cwd");
   std::ofstream(base / "stop.zsim") << "wait 2s\nkey Enter\nuntil \"READERS' CORNER\" 15s\nwait 2s\nkey "
                                        "7\nwait 300ms\nkey Enter\nuntil \"ZULWORM\" 5s\nwait 10s\n";
-  const test::SimToolRun run =
-      test::RunSimTool("--max-time 12 --exe " + std::string(ZUL_BUILD_DIR) +
-                           "/data/content/region.bin --script " + (base / "stop.zsim").string(),
-                       base / "out", base / "cwd");
+  // A read-only file left on the drive is the one replaced and deleted.
+  fs::create_directories(base / "c");
+  std::ofstream(base / "c" / "ZUL-TEMP.EXE") << "left behind";
+  fs::permissions(base / "c" / "ZUL-TEMP.EXE", fs::perms::owner_read);
+  const test::SimToolRun run = test::RunSimTool(
+      "--max-time 12 --drive " + (base / "c").string() + " --exe " + std::string(ZUL_BUILD_DIR) +
+          "/data/content/region.bin --script " + (base / "stop.zsim").string(),
+      base / "out", base / "cwd");
   EXPECT_EQ(run.exit_code, 124) << run.output;
   EXPECT_NE(run.final_text.find("Thank you for your interest in Zulander."), std::string::npos)
       << run.final_text;
-  EXPECT_TRUE(fs::is_empty(base / "cwd")) << "zul-temp.exe is deleted";
+  EXPECT_TRUE(fs::is_empty(base / "c")) << "zul-temp.exe is deleted from the drive";
+  EXPECT_TRUE(fs::is_empty(base / "cwd"));
   fs::remove_all(base);
 }
 

@@ -2,6 +2,7 @@
 // is retried, unless the signal asked the program to stop.
 #include "host/posix/host_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -97,6 +98,35 @@ int ReplaceFile(const std::string& from, const std::string& to) {
 bool Exists(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0;
+}
+
+int ListDirectory(const std::string& directory, std::vector<pc::DirEntry>& entries) {
+  entries.clear();
+  const int fd = OpenRetrying(directory, O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return fd;
+  DIR* dir = ::fdopendir(fd);
+  if (dir == nullptr) {
+    const int error = -errno;
+    ::close(fd);
+    return error;
+  }
+  while (const dirent* d = ::readdir(dir)) {
+    const std::string name = d->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat st {};
+    if (::fstatat(fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone meanwhile
+    pc::DirEntry entry;
+    entry.name = name;
+    entry.kind = S_ISREG(st.st_mode)   ? pc::DirEntry::Kind::File
+                 : S_ISDIR(st.st_mode) ? pc::DirEntry::Kind::Directory
+                                       : pc::DirEntry::Kind::Other;
+    entry.size = static_cast<int64_t>(st.st_size);
+    entry.modified = static_cast<int64_t>(st.st_mtime);
+    entry.read_only = S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0;
+    entries.push_back(std::move(entry));
+  }
+  ::closedir(dir);
+  return 0;
 }
 
 bool SameFile(const std::string& a, const std::string& b) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "pc/host_files.h"
 
@@ -32,6 +33,8 @@ int SyncFile(int fd);  // the file's data on the disk
 int ReplaceFile(const std::string& from, const std::string& to);
 // Something, even a dangling link, is named `path`.
 bool Exists(const std::string& path);
+// The entries of `directory` as lstat sees them, without "." and "..".
+int ListDirectory(const std::string& directory, std::vector<pc::DirEntry>& entries);
 // Both paths name the same file.
 bool SameFile(const std::string& a, const std::string& b);
 // `directory` ("" or ".": the current one) is the current directory.
@@ -65,6 +68,9 @@ class PosixFiles : public pc::HostFiles {
   bool ReadOnly(const std::string& path) override { return IsReadOnly(path); }
   int SetReadOnly(const std::string& path, bool read_only) override {
     return posix::SetReadOnly(path, read_only);
+  }
+  int List(const std::string& directory, std::vector<pc::DirEntry>& entries) override {
+    return ListDirectory(directory, entries);
   }
   bool SameFile(const std::string& a, const std::string& b) override { return posix::SameFile(a, b); }
   int ProcessId() override { return posix::ProcessId(); }

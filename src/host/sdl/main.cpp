@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/posix/child_drive.h"
 #include "host/posix/host_files.h"
 #include "host/posix/host_output.h"
 #include "host/posix/host_signals.h"
@@ -78,6 +79,14 @@ int main(int argc, char** argv) {
   config.printer = sink.get();
   host::posix::PosixFiles files;
   config.files = &files;
+  // The child's drive C:, kept between runs; without one it has no disk.
+  const std::string drive = host::posix::ChildDrivePath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  if (host::posix::MakePrivateDirectory(drive)) {
+    config.child_drive = drive;
+  } else {
+    std::fprintf(stderr, "zulander: no drive for the magazine's DOS program: cannot create %s\n",
+                 drive.empty() ? "$XDG_DATA_HOME/zulander/c" : drive.c_str());
+  }
   host::posix::PosixConsole console;
   config.console = &console;
   const std::string state_path =

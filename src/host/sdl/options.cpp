@@ -41,7 +41,9 @@ std::string UsageText() {
          "\n"
          "The window's size and full-screen state are remembered in\n"
          "$XDG_CONFIG_HOME/zulander/window; screenshots go to the pictures folder\n"
-         "(XDG_PICTURES_DIR in ~/.config/user-dirs.dirs, else ~/Pictures).\n";
+         "(XDG_PICTURES_DIR in ~/.config/user-dirs.dirs, else ~/Pictures).\n"
+         "A program in the magazine has its own drive C: in $XDG_DATA_HOME/zulander/c\n"
+         "(~/.local/share/zulander/c), kept between runs.\n";
 }
 
 ParsedOptions ParseOptions(std::span<const std::string_view> args) {

@@ -6,11 +6,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "host/capture.h"
+#include "host/posix/child_drive.h"
 #include "host/posix/host_files.h"
 #include "host/posix/host_output.h"
 #include "host/posix/host_signals.h"
@@ -35,7 +37,7 @@ constexpr uint8_t kRadVersion = 0x10;
 struct Options {
   pc::Config config;
   host::sim::DiskFaults faults;
-  std::string script, out_dir, wav, opl_log, rad, printer;
+  std::string script, out_dir, wav, opl_log, rad, printer, drive;
   double max_time_s = 600;
   int seconds = 60;
 };
@@ -44,11 +46,14 @@ int Usage(const char* problem) {
   std::fprintf(stderr,
                "zulander-sim: %s\n"
                "usage: zulander-sim [--exe PATH] [--script FILE] [--out DIR] [--wav FILE]\n"
-               "                    [--opl-log FILE] [--printer DEST] [--no-vga] [--no-mouse]\n"
-               "                    [--no-opl] [--cpu 286] [--dos-memory KB] [--max-time SECONDS]\n"
-               "                    [--disk-free BYTES] [--read-only-dir] [--fail-sync]\n"
+               "                    [--opl-log FILE] [--printer DEST] [--drive DIR] [--no-vga]\n"
+               "                    [--no-mouse] [--no-opl] [--cpu 286] [--dos-memory KB]\n"
+               "                    [--max-time SECONDS]"
+               " [--disk-free BYTES] [--read-only-dir] [--fail-sync]\n"
                "       zulander-sim --rad FILE.rad [--seconds S] [--wav FILE] [--opl-log FILE]\n"
-               "%s",
+               "%s"
+               "  --drive DIR      the child program's drive C: (made if missing, kept);\n"
+               "                   without it, a fresh temporary directory removed at the end\n",
                problem, host::kPrinterHelp);
   return kUsageExitCode;
 }
@@ -95,6 +100,7 @@ int Parse(int argc, char** argv, Options& o) {
     else if (arg == "--wav") o.wav = value();
     else if (arg == "--opl-log") o.opl_log = value();
     else if (arg == "--printer") o.printer = value();
+    else if (arg == "--drive") o.drive = value();
     else if (arg == "--rad") o.rad = value();
     else if (arg == "--cpu") {
       if (!ParseInt(value(), 86, 386, o.config.cpu)) return Usage("--cpu takes 86, 286 or 386");
@@ -175,6 +181,14 @@ int main(int argc, char** argv) {
   o.config.printer = printer.get();
   host::sim::SimFiles files(o.faults);
   o.config.files = &files;
+  std::optional<host::posix::TemporaryDrive> temporary_drive;
+  if (o.drive.empty()) {
+    o.config.child_drive = temporary_drive.emplace().path();
+  } else if (host::posix::MakePrivateDirectory(o.drive)) {
+    o.config.child_drive = o.drive;
+  } else {
+    return Usage(("cannot create " + o.drive).c_str());
+  }
   host::posix::PosixConsole console;
   o.config.console = &console;
   pc::Boot(o.config, backend);

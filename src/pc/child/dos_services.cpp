@@ -1,9 +1,10 @@
 // int 21h for a child program: console, vectors, date and time, version,
-// memory, files on the current directory, termination.
+// memory, files on its own drive C:, termination.
 #include "pc/child/dos_services.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <set>
 #include <string>
@@ -13,6 +14,7 @@
 #include "pc/clock.h"
 #include "pc/devices.h"
 #include "pc/dos.h"
+#include "pc/drive.h"
 #include "pc/keyboard.h"
 #include "pc/video.h"
 
@@ -23,18 +25,31 @@ using cpu::Reg;
 
 constexpr uint16_t kInsufficientMemory = 8;
 constexpr uint16_t kInvalidBlock = 9;
+constexpr uint16_t kInvalidDrive = 15;
+constexpr uint16_t kNoMoreFiles = 18;
+constexpr size_t kSearchesKept = 32;  // find-first states a child may leave unfinished
 constexpr uint16_t kStdin = 0, kStdout = 1, kStderr = 2, kStdaux = 3, kStdprn = 4;
 // Function 09h writes this much of its string per turn, then lets time pass.
 constexpr uint32_t kPrintChunk = 128;
 
+// A find-first in progress: what is left to find.
+struct Search {
+  std::vector<drive::Match> matches;
+  size_t next = 0;
+};
+
 struct Process {
   std::map<uint16_t, uint16_t> blocks;  // segment -> paragraphs
   uint16_t psp = 0;
-  uint32_t dta = 0;             // linear
-  std::set<dos::Handle> files;  // handles the child opened
-  std::string line;             // function 0Ah's line being typed
-  uint32_t print_at = 0;        // function 09h's string being written: its DS:DX
-  uint16_t printed = 0;         // and how far it got
+  uint32_t dta = 0;                     // linear
+  std::set<dos::Handle> files;          // handles the child opened
+  std::set<dos::Handle> consoles;       // of those, the ones on CON
+  std::string line;                     // function 0Ah's line being typed
+  uint32_t print_at = 0;                // function 09h's string being written: its DS:DX
+  uint16_t printed = 0;                 // and how far it got
+  drive::Directory current;             // the current directory of drive C:
+  std::map<uint32_t, Search> searches;  // by the number kept in the DTA
+  uint32_t last_search = 0;
 };
 Process process;
 
@@ -66,17 +81,6 @@ std::string ReadString(uint32_t at, char end, size_t limit) {
   std::string s;
   for (char c; s.size() < limit && (c = static_cast<char>(cpu::ReadByte(at))) != end; ++at) s += c;
   return s;
-}
-
-// A DOS file name on drive C, whose root is the current directory.
-std::string HostName(const std::string& dos_name) {
-  std::string name = dos_name;
-  if (name.size() >= 2 && name[1] == ':') name.erase(0, 2);
-  for (char& c : name) {
-    if (c == '\\') c = '/';
-  }
-  while (!name.empty() && name.front() == '/') name.erase(0, 1);
-  return name.empty() ? "." : name;
 }
 
 // The console: a tab moves to the next multiple of 8.
@@ -157,13 +161,143 @@ void DirectConsole() {
 
 bool Owned(dos::Handle h) { return process.files.count(h) != 0; }
 
+std::string NameAt(uint32_t at) { return ReadString(at, '\0', 128); }
+
+std::optional<dos::Handle> OpenDevice(drive::Device device) {
+  if (device == drive::Device::Printer) return dos::Open("LPT1", dos::Access::Write);
+  const auto h = dos::OpenNull();
+  if (h && device == drive::Device::Console) process.consoles.insert(*h);
+  return h;
+}
+
+bool IsFile(const drive::Resolved& r) { return r.entry && r.entry->kind == DirEntry::Kind::File; }
+
 void CreateOrOpen(bool create) {
-  const std::string name = HostName(ReadString(DsDx(), '\0', 128));
-  const auto h = create ? dos::Create(name)
-                        : dos::Open(name, static_cast<dos::Access>(std::min(cpu::Low(Reg::AX) & 3, 2)));
+  const drive::Resolved r = drive::Resolve(NameAt(DsDx()), process.current);
+  if (r.error) return FailWith(r.error);
+  std::optional<dos::Handle> h;
+  if (r.device) {
+    h = OpenDevice(*r.device);
+  } else if (r.entry && !IsFile(r)) {  // a directory, or a link that is never followed
+    return FailWith(dos::kAccessDenied);
+  } else if (!create && !r.entry) {
+    return FailWith(dos::kFileNotFound);
+  } else {
+    h = create ? dos::Create(r.host_path)
+               : dos::Open(r.host_path, static_cast<dos::Access>(std::min(cpu::Low(Reg::AX) & 3, 2)));
+  }
   if (!h) return FailWith(dos::LastError());
   process.files.insert(*h);
   cpu::Set(Reg::AX, *h);
+  Succeed();
+}
+
+// The name of an existing file for delete, attributes and rename: an error
+// when it is a device, missing, a directory or a link.
+uint16_t ExistingFile(const drive::Resolved& r) {
+  if (r.error) return r.error;
+  if (r.device) return dos::kAccessDenied;
+  if (!r.entry) return dos::kFileNotFound;
+  return IsFile(r) ? 0 : dos::kAccessDenied;
+}
+
+void Attributes() {
+  const drive::Resolved r = drive::Resolve(NameAt(DsDx()), process.current);
+  if (cpu::Low(Reg::AX) == 0x00) {
+    if (r.entry && r.entry->kind == DirEntry::Kind::Directory) {
+      cpu::Set(Reg::CX, 0x10);
+      return Succeed();
+    }
+    if (const uint16_t error = ExistingFile(r)) return FailWith(error);
+    cpu::Set(Reg::CX, r.entry->read_only ? 0x21 : 0x20);  // archive, read-only
+    return Succeed();
+  }
+  if (const uint16_t error = ExistingFile(r)) return FailWith(error);
+  if (!dos::SetAttributes(r.host_path, cpu::Get(Reg::CX))) return FailWith(dos::LastError());
+  Succeed();
+}
+
+// 56h: within the drive, to a name not taken yet.
+void Rename() {
+  const drive::Resolved from = drive::Resolve(NameAt(DsDx()), process.current);
+  const drive::Resolved to =
+      drive::Resolve(NameAt(cpu::Linear(cpu::Get(Reg::ES), cpu::Get(Reg::DI))), process.current);
+  if (const uint16_t error = ExistingFile(from)) return FailWith(error);
+  if (to.error) return FailWith(to.error);
+  if (to.device || to.entry) return FailWith(dos::kAccessDenied);
+  if (!dos::Replace(from.host_path, to.host_path)) return FailWith(dos::LastError());
+  Succeed();
+}
+
+// A found entry into the DTA: attribute, time, date, size and name, after
+// the search's number.
+void PutFound(uint32_t id, const drive::Match& m) {
+  const uint32_t dta = process.dta;
+  cpu::WriteByte(dta, 3);  // drive C:
+  for (uint32_t i = 0; i < 4; ++i) cpu::WriteByte(dta + 1 + i, static_cast<uint8_t>(id >> (8 * i)));
+  const bool directory = m.entry.kind == DirEntry::Kind::Directory;
+  cpu::WriteByte(dta + 0x15, directory ? 0x10 : (m.entry.read_only ? 0x21 : 0x20));
+  const std::time_t when = static_cast<std::time_t>(m.entry.modified);
+  std::tm t{};
+  gmtime_r(&when, &t);
+  const int year = std::clamp(t.tm_year + 1900, 1980, 2107);
+  cpu::WriteWord(dta + 0x16, static_cast<uint16_t>(t.tm_hour << 11 | t.tm_min << 5 | t.tm_sec / 2));
+  cpu::WriteWord(dta + 0x18, static_cast<uint16_t>((year - 1980) << 9 | (t.tm_mon + 1) << 5 | t.tm_mday));
+  const auto size = static_cast<uint32_t>(std::clamp<int64_t>(m.entry.size, 0, UINT32_MAX));
+  cpu::WriteWord(dta + 0x1A, static_cast<uint16_t>(size));
+  cpu::WriteWord(dta + 0x1C, static_cast<uint16_t>(size >> 16));
+  for (uint32_t i = 0; i < 13; ++i) {
+    cpu::WriteByte(dta + 0x1E + i, i < m.dos_name.size() ? static_cast<uint8_t>(m.dos_name[i]) : 0);
+  }
+}
+
+void FindNext(uint32_t id) {
+  const auto it = process.searches.find(id);
+  if (it == process.searches.end() || it->second.next >= it->second.matches.size()) {
+    if (it != process.searches.end()) process.searches.erase(it);
+    return FailWith(kNoMoreFiles);
+  }
+  PutFound(id, it->second.matches[it->second.next++]);
+  Succeed();
+}
+
+// 4Eh: files always, directories when CX asks for them.
+void FindFirst() {
+  const drive::Resolved r = drive::ResolvePattern(NameAt(DsDx()), process.current);
+  if (r.error) return FailWith(r.error);
+  Search search;
+  for (drive::Match& m : drive::Search(r.directory, r.name)) {
+    if (m.entry.kind == DirEntry::Kind::File || (cpu::Get(Reg::CX) & 0x10))
+      search.matches.push_back(std::move(m));
+  }
+  if (process.searches.size() >= kSearchesKept) process.searches.erase(process.searches.begin());
+  const uint32_t id = ++process.last_search;
+  process.searches[id] = std::move(search);
+  FindNext(id);
+}
+
+void FindNextInDta() {
+  uint32_t id = 0;
+  for (uint32_t i = 0; i < 4; ++i) id |= uint32_t{cpu::ReadByte(process.dta + 1 + i)} << (8 * i);
+  FindNext(id);
+}
+
+void ChangeDirectory() {
+  const drive::Resolved r = drive::ResolveDirectory(NameAt(DsDx()), process.current);
+  if (r.error) return FailWith(r.error);
+  process.current = r.directory;
+  Succeed();
+}
+
+// 47h: the current directory without the drive and the leading "\".
+void CurrentDirectory() {
+  const uint8_t drive = cpu::Low(Reg::DX);
+  if (drive != 0 && drive != 3) return FailWith(kInvalidDrive);
+  const std::string path = drive::DosPath(process.current);
+  const uint32_t at = cpu::Linear(cpu::Get(Reg::DS), cpu::Get(Reg::SI));
+  for (uint32_t i = 0; i <= path.size(); ++i) {  // at most 63 characters: chdir sees to it
+    cpu::WriteByte(at + i, i < path.size() ? static_cast<uint8_t>(path[i]) : 0);
+  }
   Succeed();
 }
 
@@ -181,6 +315,13 @@ void ReadOrWrite(bool write) {
     return Succeed();
   }
   if (!Owned(h)) return FailWith(dos::kInvalidHandle);
+  if (process.consoles.count(h)) {  // CON: the screen; reading it finds the end
+    if (write) {
+      for (uint32_t i = 0; i < count; ++i) Echo(cpu::ReadByte(at + i));
+    }
+    cpu::Set(Reg::AX, write ? count : 0);
+    return Succeed();
+  }
   std::string data(count, '\0');
   if (write) {
     for (uint32_t i = 0; i < count; ++i) data[i] = static_cast<char>(cpu::ReadByte(at + i));
@@ -203,13 +344,17 @@ void Files(uint8_t function) {
       if (h <= kStdprn) return Succeed();
       if (!Owned(h)) return FailWith(dos::kInvalidHandle);
       process.files.erase(h);
+      process.consoles.erase(h);
       dos::Close(h);
       return Succeed();
     case 0x3F: return ReadOrWrite(false);
     case 0x40: return ReadOrWrite(true);
-    case 0x41:
-      if (!dos::Delete(HostName(ReadString(DsDx(), '\0', 128)))) return FailWith(dos::LastError());
+    case 0x41: {
+      const drive::Resolved r = drive::Resolve(NameAt(DsDx()), process.current);
+      if (const uint16_t error = ExistingFile(r)) return FailWith(error);
+      if (!dos::Delete(r.host_path)) return FailWith(dos::LastError());
       return Succeed();
+    }
     case 0x42: {
       if (!Owned(h)) return FailWith(dos::kInvalidHandle);
       const auto offset = static_cast<int32_t>(uint32_t{cpu::Get(Reg::CX)} << 16 | cpu::Get(Reg::DX));
@@ -219,18 +364,11 @@ void Files(uint8_t function) {
       cpu::Set(Reg::AX, static_cast<uint16_t>(*at));
       return Succeed();
     }
-    case 0x43: {
-      const std::string name = HostName(ReadString(DsDx(), '\0', 128));
-      if (cpu::Low(Reg::AX) == 0x00) {
-        cpu::Set(Reg::CX, 0x20);  // archive
-        return Succeed();
-      }
-      if (!dos::SetAttributes(name, cpu::Get(Reg::CX))) return FailWith(dos::LastError());
-      return Succeed();
-    }
+    case 0x43: return Attributes();
     case 0x44:
       if (cpu::Low(Reg::AX) == 0x00) {  // device information
-        cpu::Set(Reg::DX, h <= kStdprn ? 0x80D3 : 0x0002);
+        const bool console = h <= kStdprn || process.consoles.count(h);
+        cpu::Set(Reg::DX, console ? 0x80D3 : Owned(h) ? dos::GetDeviceInfo(h).value_or(0x0002) : 0x0002);
         return Succeed();
       }
       if (cpu::Low(Reg::AX) == 0x01) return Succeed();
@@ -330,19 +468,19 @@ void Dos() {
       cpu::Set(Reg::BX, static_cast<uint16_t>(vector));
       return;
     }
-    case 0x3B:
-      return HostName(ReadString(DsDx(), '\0', 128)) == "." ? Succeed() : FailWith(dos::kPathNotFound);
-    case 0x47:
-      cpu::WriteByte(cpu::Linear(cpu::Get(Reg::DS), cpu::Get(Reg::SI)), 0);  // the root
-      return Succeed();
+    case 0x3B: return ChangeDirectory();
+    case 0x47: return CurrentDirectory();
     case 0x48:
     case 0x49:
     case 0x4A: return Memory(function);
     case 0x4C: return cpu::EndChild(cpu::Low(Reg::AX), 0);
     case 0x4D: cpu::Set(Reg::AX, 0); return;
+    case 0x4E: return FindFirst();
+    case 0x4F: return FindNextInDta();
     case 0x50: process.psp = cpu::Get(Reg::BX); return;
     case 0x51:
     case 0x62: cpu::Set(Reg::BX, process.psp); return;
+    case 0x56: return Rename();
     case 0x58:
       if (cpu::Low(Reg::AX) == 0x00) cpu::Set(Reg::AX, 0);
       return Succeed();

@@ -9,9 +9,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "host/posix/child_drive.h"
 #include "host/posix/host_files.h"
 #include "host/posix/host_signals.h"
 #include "support/child_process.h"
@@ -57,11 +60,13 @@ class HostBoundary : public ::testing::Test {
     for (int fd : fds_) close(fd);
   }
 
-  // How zulander is started: the given environment, sound off, and the leak
-  // check off for the libraries SDL loads.
-  static test::Child::Options Zulander(std::vector<std::string> env) {
+  // How zulander is started: the given environment, sound off, the leak
+  // check off for the libraries SDL loads, and the child's drive in the
+  // test's folder.
+  test::Child::Options Zulander(std::vector<std::string> env) const {
     test::Child::Options options;
     env.push_back("SDL_AUDIODRIVER=none");
+    env.push_back("XDG_DATA_HOME=" + (dir_ / "data").string());
     env.push_back("ASAN_OPTIONS=detect_leaks=0");
     options.env = std::move(env);
     return options;
@@ -169,6 +174,36 @@ TEST_F(HostBoundary, TheProgramReadsItsOwnExecutableNotItsPath) {
   EXPECT_TRUE(zulander.WaitForFile(dir_ / "at-2000.txt", 60s));
   kill(zulander.pid(), SIGTERM);
   EXPECT_EQ(zulander.Wait(30s), 128 + SIGTERM);
+}
+
+// The child's drive: where the XDG rules put it, made private, and its
+// entries listed as they are, a link as a link.
+TEST_F(HostBoundary, TheChildsDriveIsAPrivateDirectoryWhoseLinksAreSeenAsLinks) {
+  using host::posix::ChildDrivePath;
+  EXPECT_EQ(ChildDrivePath("/data", "/home/u"), "/data/zulander/c");
+  EXPECT_EQ(ChildDrivePath("relative", "/home/u"), "/home/u/.local/share/zulander/c");
+  EXPECT_EQ(ChildDrivePath(nullptr, "/home/u"), "/home/u/.local/share/zulander/c");
+  EXPECT_EQ(ChildDrivePath(nullptr, nullptr), "");
+
+  const fs::path drive = dir_ / "share" / "zulander" / "c";
+  ASSERT_TRUE(host::posix::MakePrivateDirectory(drive.string()));
+  EXPECT_TRUE(host::posix::MakePrivateDirectory(drive.string())) << "an existing one is taken";
+  for (const fs::path& made : {dir_ / "share", drive}) {
+    EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all) << made;
+  }
+  std::ofstream(dir_ / "file") << "x";
+  EXPECT_FALSE(host::posix::MakePrivateDirectory((dir_ / "file" / "c").string()));
+
+  std::ofstream(drive / "A.TXT") << "abc";
+  fs::create_directory(drive / "SUB");
+  fs::create_directory_symlink(dir_, drive / "OUT");
+  std::vector<pc::DirEntry> entries;
+  ASSERT_EQ(host::posix::ListDirectory(drive.string(), entries), 0);
+  std::map<std::string, pc::DirEntry::Kind> kinds;
+  for (const pc::DirEntry& e : entries) kinds[e.name] = e.kind;
+  EXPECT_EQ(kinds, (std::map<std::string, pc::DirEntry::Kind>{{"A.TXT", pc::DirEntry::Kind::File},
+                                                              {"OUT", pc::DirEntry::Kind::Other},
+                                                              {"SUB", pc::DirEntry::Kind::Directory}}));
 }
 
 }  // namespace

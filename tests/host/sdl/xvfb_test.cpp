@@ -88,8 +88,8 @@ class XvfbTest : public ::testing::Test {
   }
 
   // The same with arguments, an audio driver and more environment variables;
-  // its window state is kept in the test's folder, its standard error in
-  // stderr.txt there.
+  // its window state and the child's drive are kept in the test's folder, its
+  // standard error in stderr.txt there.
   std::unique_ptr<test::Child> StartZulanderWith(const std::string& shot_times, std::vector<std::string> args,
                                                  const std::string& audio_driver,
                                                  const std::vector<std::string>& extra_env = {}) {
@@ -98,6 +98,7 @@ class XvfbTest : public ::testing::Test {
     options.env = {"DISPLAY=" + display_, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER",
                    "ZUL_SHOT_DIR=" + dir_.string(), "ZUL_SHOT_TIMES=" + shot_times,
                    "SDL_AUDIODRIVER=" + audio_driver, "XDG_CONFIG_HOME=" + (dir_ / "config").string(),
+                   "XDG_DATA_HOME=" + (dir_ / "data").string(),
                    // The GL and D-Bus libraries that SDL loads and unloads keep
                    // blocks the leak check cannot trace; the program's own
                    // code is leak-checked in every other test.

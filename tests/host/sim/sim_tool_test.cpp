@@ -99,7 +99,7 @@ TEST_F(SimTool, RejectsBadOptions) {
   const std::string file = Write("file", "x");
   for (const std::string& args :
        std::vector<std::string>{"--cpu 486", "--frob", "--dos-memory", "--max-time 0", "--disk-free -1",
-                                "--disk-free 1k", "--out " + file + "/out"}) {
+                                "--disk-free 1k", "--out " + file + "/out", "--drive " + file + "/c"}) {
     const test::SimToolRun run = Sim(args);
     EXPECT_EQ(run.exit_code, 2) << args << "\n" << run.output;
   }

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 
 #include "pc/child/dos_exec.h"
 #include "pc/video.h"
+#include "support/directory.h"
 #include "support/scratch_dir.h"
 #include "support/sim_pc.h"
 
@@ -23,8 +26,43 @@ std::string ScreenText() {
   return text;
 }
 
-// Runs in a directory of its own, which the files program writes into.
-class Child : public test::ScratchCwdTest {};
+// Everything under `dir` but `skip`, links not followed: each path with a
+// file's bytes, or what else it is.
+std::map<std::string, std::string> Tree(const fs::path& dir, const fs::path& skip = {}) {
+  std::map<std::string, std::string> tree;
+  for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator(); ++it) {
+    if (it->path() == skip) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    const std::string name = fs::relative(it->path(), dir).string();
+    tree[name] = it->is_symlink()     ? "link to " + fs::read_symlink(it->path()).string()
+                 : it->is_directory() ? "directory"
+                                      : test::Contents(it->path());
+  }
+  return tree;
+}
+
+// Runs in a directory of its own; the child's drive C: is its "c".
+class Child : public test::ScratchCwdTest {
+ protected:
+  void SetUp() override {
+    ScratchCwdTest::SetUp();
+    drive_ = dir_ / "c";
+    fs::create_directory(drive_);
+  }
+  pc::Config Drive() const {
+    pc::Config config;
+    config.child_drive = drive_.string();
+    return config;
+  }
+  pc::dos::ExecResult Run(const std::string& program) {
+    test::SimPc machine(Drive(), 20 * test::kSecond);
+    return pc::dos::Exec(Program(program), "");
+  }
+
+  fs::path drive_;
+};
 
 TEST_F(Child, EachServiceGroupPassesItsChecks) {
   const struct {
@@ -46,7 +84,7 @@ TEST_F(Child, EachServiceGroupPassesItsChecks) {
       {"key_poll", "wait 100ms\ntype \"abcde\"\n"},
   };
   for (const auto& c : cases) {
-    test::SimPc machine({}, 20 * test::kSecond);
+    test::SimPc machine(Drive(), 20 * test::kSecond);
     machine.Script(c.script);
     pc::dos::ExecResult result;
     EXPECT_NO_THROW(result = pc::dos::Exec(Program(c.program), "")) << c.program << " did not end";
@@ -55,7 +93,43 @@ TEST_F(Child, EachServiceGroupPassesItsChecks) {
                                    << " failed";
     EXPECT_EQ(result.how, 0) << c.program;
   }
-  EXPECT_TRUE(fs::is_empty(dir_)) << "the files program deletes what it wrote";
+  EXPECT_TRUE(fs::is_empty(drive_)) << "the files program deletes what it wrote";
+  EXPECT_EQ(Tree(dir_), (std::map<std::string, std::string>{{"c", "directory"}})) << "all on the drive";
+}
+
+// Hostile names: each is refused as DOS refuses it (the program checks the
+// error codes), and nothing outside the drive changes, not even through a
+// link planted in it.
+TEST_F(Child, NoNameReachesOutsideTheDrive) {
+  std::ofstream(dir_ / "VICTIM.TXT") << "victim";
+  fs::create_directory(drive_ / "SUB");
+  std::ofstream(drive_ / "OWN.TXT") << "own";
+  fs::create_directory_symlink(dir_, drive_ / "LINK");
+  fs::create_symlink(dir_ / "VICTIM.TXT", drive_ / "LINKF.TXT");
+  const auto outside = Tree(dir_, drive_);
+  const auto inside = Tree(drive_);
+
+  const pc::dos::ExecResult result = Run("escape");
+  EXPECT_EQ(result.error, 0);
+  EXPECT_EQ(result.exit_code, 0) << "check " << static_cast<int>(result.exit_code) << " failed";
+  EXPECT_EQ(Tree(dir_, drive_), outside);
+  EXPECT_EQ(Tree(drive_), inside) << "devices are never files";
+}
+
+TEST_F(Child, NamesAreUpperCaseEightThreeMatchedInAnyCase) {
+  fs::create_directory(drive_ / "SUB");
+  std::ofstream(drive_ / "lower.txt") << "low";
+  const pc::dos::ExecResult result = Run("names");
+  EXPECT_EQ(result.exit_code, 0) << "check " << static_cast<int>(result.exit_code) << " failed";
+  EXPECT_EQ(Tree(drive_),
+            (std::map<std::string, std::string>{
+                {"LONGFILE.TEX", ""}, {"SUB", "directory"}, {"SUB/X.DAT", ""}, {"lower.txt", "low"}}));
+}
+
+TEST_F(Child, WithoutADriveNoNameIsFound) {
+  test::SimPc machine({}, 20 * test::kSecond);
+  EXPECT_EQ(pc::dos::Exec(Program("files"), "").exit_code, 1) << "its first create fails";
+  EXPECT_EQ(Tree(dir_), (std::map<std::string, std::string>{{"c", "directory"}}));
 }
 
 TEST_F(Child, ConsoleOutputAndAPixelReachTheAdapter) {
