@@ -14,6 +14,7 @@
 
 #include "pc/backend.h"
 #include "pc/clock.h"
+#include "pc/sound_output.h"
 
 namespace pc {
 namespace {
@@ -47,6 +48,7 @@ struct Chip {
   OplEmulator emulator = kDefaultOplEmulator;
   std::unique_ptr<Copl> synth;
   bool stereo_synth = false;  // Nuked renders interleaved stereo
+  bool split_voices = false;  // MAME: the voices shared by two cores
   int64_t samples_done = 0;   // samples since machine time 0
   int64_t last_write_ns = -kWriteSpacingNs;
   std::vector<int16_t> mix;
@@ -54,24 +56,62 @@ struct Chip {
   Opl2WriteObserver observer = nullptr;
   bool keep_writes = false;
   std::vector<Opl2Write> writes;
-  bool present = true;         // a chip answers at 388h/389h
-  bool synth_in_step = false;  // the emulator has every register write so far
-  int16_t level = 0;           // the last sample made
-  int64_t level_samples = 0;   // how many samples in a row have been `level`
-  bool resting = false;        // the emulator is skipped until the next write
-  int64_t synthesized = 0;     // samples the emulator has made since Opl2Reset
+  bool present = true;             // a chip answers at 388h/389h
+  bool synth_in_step = false;      // the emulator has every register write so far
+  int16_t level = 0;               // the last sample made
+  int64_t level_samples = 0;       // how many samples in a row have been `level`
+  bool resting = false;            // the emulator is skipped until the next write
+  int64_t synthesized = 0;         // samples the emulator has made since Opl2Reset
+  SoundOutput output{kOplRateHz};  // the card's output stage
 };
 Chip chip;
 
 std::unique_ptr<Copl> MakeSynth(OplEmulator e) {
   switch (e) {
-    case OplEmulator::Mame: return std::make_unique<CEmuopl>(kOplRateHz, true, false);
+    // Two cores, each on its own stereo side (see SplitVoice).
+    case OplEmulator::Mame: return std::make_unique<CEmuopl>(kOplRateHz, true, true);
     case OplEmulator::Ken: return std::make_unique<CKemuopl>(kOplRateHz, true, false);
     case OplEmulator::Woody: return std::make_unique<CWemuopl>(kOplRateHz, true, false);
     case OplEmulator::Tatsuyuki: return std::make_unique<CTemuopl>(kOplRateHz, true, false);
     case OplEmulator::Nuked: break;
   }
   return std::make_unique<CNemuopl>(kOplRateHz);
+}
+
+// MAME's core works at twice the chip's level and saturates its sum at 32767,
+// four voices at full level where the chip takes eight. CEmuopl runs two
+// cores: each sounds only its own voices, and the mix of the two at half
+// level is the chip's level with the chip's headroom. The even channels and
+// the rhythm section sound on core 0, the odd ones on core 1.
+int VoiceCore(int channel) {
+  const bool rhythm = (chip.registers[0xBD] & 0x20) != 0;
+  return rhythm && channel >= 6 ? 0 : channel & 1;
+}
+
+void WriteCore(int core, int reg, int value) {
+  chip.synth->setchip(core);
+  chip.synth->write(reg, value);
+}
+
+// A register write as the emulator takes it: to both cores, but a key-on
+// (Bn bit 5, the drum bits) only to the core that sounds it.
+void SynthWrite(int reg, int value) {
+  if (!chip.split_voices) {
+    chip.synth->write(reg, value);
+    return;
+  }
+  if (reg >= 0xB0 && reg <= 0xB8) {
+    const int core = VoiceCore(reg - 0xB0);
+    WriteCore(core, reg, value);
+    WriteCore(core ^ 1, reg, value & ~0x20);
+  } else if (reg == 0xBD) {
+    WriteCore(0, reg, value);
+    WriteCore(1, reg, value & 0xC0);
+    for (int b = 0xB6; b <= 0xB8; ++b) SynthWrite(b, chip.registers[b]);  // their core may have changed
+  } else {
+    WriteCore(0, reg, value);
+    WriteCore(1, reg, value);
+  }
 }
 
 void UpdateTimer(OplTimer& t, uint8_t count, int64_t step_ns, int64_t now_ns) {
@@ -126,7 +166,7 @@ void WriteRegister(uint8_t reg, uint8_t value) {
   if (reg == 0x04) {
     WriteTimerControl(value);
   } else if (chip.synth_in_step && reg >= 0x01) {
-    chip.synth->write(reg, value);
+    SynthWrite(reg, value);
     chip.resting = false;  // any write may change the sound: it counts again from here
     chip.level_samples = 0;
   }
@@ -143,7 +183,12 @@ bool KeyedOff() {
 // Runs the emulator for `count` samples into chip.out and notes whether the
 // sound has come to rest.
 void Synthesize(int count) {
-  if (chip.stereo_synth) {
+  if (chip.split_voices) {
+    chip.mix.resize(2 * count);
+    chip.synth->update(chip.mix.data(), count);
+    for (int i = 0; i < count; ++i)
+      chip.out[i] = static_cast<int16_t>((chip.mix[2 * i] + chip.mix[2 * i + 1]) >> 1);
+  } else if (chip.stereo_synth) {
     chip.mix.resize(2 * count);
     chip.synth->update(chip.mix.data(), count);
     for (int i = 0; i < count; ++i) chip.out[i] = chip.mix[2 * i];
@@ -166,7 +211,7 @@ void Synthesize(int count) {
 void BringSynthInStep() {
   chip.synth->init();
   for (int reg = 0x01; reg < 0x100; ++reg) {
-    if (reg != 0x04) chip.synth->write(reg, chip.registers[reg]);
+    if (reg != 0x04) SynthWrite(reg, chip.registers[reg]);
   }
   chip.synth_in_step = true;
   chip.resting = false;
@@ -189,6 +234,7 @@ void Opl2Reset() {
   chip.synth = MakeSynth(emulator);
   chip.synth->init();
   chip.stereo_synth = emulator == OplEmulator::Nuked;
+  chip.split_voices = emulator == OplEmulator::Mame;
 }
 
 void Opl2WritePort(uint16_t port, uint8_t value) {
@@ -218,6 +264,7 @@ void Opl2RunUntil(int64_t t_ns) {
     // Keyed off and still, the emulator would go on making the same level.
     chip.out.assign(count, chip.resting ? chip.level : 0);
     if (chip.present && !chip.resting) Synthesize(count);
+    chip.output.Process(chip.out);
     backend.QueueAudio(chip.out);
     n -= count;
   }
