@@ -71,29 +71,31 @@ class HostBoundary : public ::testing::Test {
   std::vector<int> fds_;
 };
 
-// A first stop signal interrupts a blocking open and asks for the stop; a
+// A first stop signal interrupts a blocking read and asks for the stop; a
 // second ends the process at once, even when the program did not stop.
 TEST_F(HostBoundary, StopSignalsInterruptBlockingCallsAndASecondEndsAtOnce) {
-  const fs::path fifo = dir_ / "fifo";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  int ready[2];
+  int idle[2], ready[2];  // nobody ever writes to `idle`
+  ASSERT_EQ(pipe(idle), 0);
   ASSERT_EQ(pipe(ready), 0);
   const pid_t pid = fork();
   if (pid == 0) {
     host::posix::InstallStopSignals();  // and no stop handler: a program that goes on
-    const int r = host::posix::OpenFile(fifo.string(), host::posix::FileAccess::Read);
+    char byte;
+    const auto r = static_cast<int>(host::posix::ReadFile(idle[0], &byte, 1));
     (void)!write(ready[1], &r, sizeof r);
     for (;;) pause();
   }
   close(ready[1]);
   bool blocked = false;
-  for (int i = 0; i < 1000 && !blocked; ++i, usleep(10000)) blocked = test::BlockedIn(pid) == SYS_openat;
+  for (int i = 0; i < 1000 && !blocked; ++i, usleep(10000)) blocked = test::BlockedIn(pid) == SYS_read;
   if (!blocked) kill(pid, SIGKILL);
   ASSERT_TRUE(blocked);
   kill(pid, SIGTERM);
   int result = 0;
   ASSERT_EQ(read(ready[0], &result, sizeof result), static_cast<ssize_t>(sizeof result));
   close(ready[0]);
+  close(idle[0]);
+  close(idle[1]);
   EXPECT_EQ(result, -EINTR);
   kill(pid, SIGTERM);
   int status = 0;
@@ -102,17 +104,38 @@ TEST_F(HostBoundary, StopSignalsInterruptBlockingCallsAndASecondEndsAtOnce) {
   EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
 }
 
-// zulander-sim given a FIFO as the program's file waits in open; SIGTERM ends
-// it through its exit steps, whose closing lines end in LF.
-TEST_F(HostBoundary, StopSignalEndsTheProgramBlockedInOpeningItsFile) {
+// The files are regular files only: a FIFO, a device or a folder is refused
+// at once, for reading or writing, and a FIFO is left as it was.
+TEST_F(HostBoundary, OnlyRegularFilesAreOpened) {
+  const fs::path fifo = dir_ / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  using host::posix::FileAccess;
+  for (const std::string& path : {fifo.string(), std::string("/dev/null"), dir_.string()}) {
+    SCOPED_TRACE(path);
+    for (const FileAccess access : {FileAccess::Read, FileAccess::Write, FileAccess::ReadWrite}) {
+      // A folder opened for writing answers EISDIR, access denied to DOS too.
+      const int r = host::posix::OpenFile(path, access);
+      EXPECT_TRUE(r == -EACCES || (r == -EISDIR && path == dir_.string())) << r;
+    }
+  }
+  EXPECT_EQ(host::posix::CreateFile(fifo.string()), -EACCES);
+  EXPECT_EQ(host::posix::CreateNewFile(fifo.string()), -EEXIST);
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  const int fd = host::posix::CreateFile((dir_ / "plain").string());
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+  host::posix::CloseFile(fd);
+}
+
+// zulander-sim given a FIFO as the program's file does not wait on it: the
+// program ends at once as when its file is missing, through its exit steps.
+TEST_F(HostBoundary, AFifoAsTheProgramsFileIsNeverWaitedOn) {
   const fs::path fifo = dir_ / "fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   test::Child::Options options;
   options.std_fds[1] = OutputFile("stdout");
   test::Child sim({kSim, "--exe", fifo.string(), "--out", dir_.string()}, options);
-  ASSERT_TRUE(sim.Until([&] { return sim.BlockedIn() == SYS_openat; }, 60s));
-  kill(sim.pid(), SIGTERM);
-  EXPECT_EQ(sim.Wait(20s), 128 + SIGTERM);
+  EXPECT_EQ(sim.Wait(20s), 0);
   const std::string out = ReadText(dir_ / "stdout");
   EXPECT_EQ(out.rfind("Thank you for your interest in Zulander.\nSend comments to ", 0), 0u) << out;
   EXPECT_EQ(out.find('\r'), std::string::npos);
