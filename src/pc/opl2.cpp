@@ -2,7 +2,6 @@
 // shows them, and the sound from one of libadplug's chip emulators.
 #include "pc/opl2.h"
 
-#include <adplug/emuopl.h>
 #include <adplug/kemuopl.h>
 #include <adplug/nemuopl.h>
 #include <adplug/temuopl.h>
@@ -47,9 +46,9 @@ struct Chip {
   OplTimer timer1, timer2;
   OplEmulator emulator = kDefaultOplEmulator;
   std::unique_ptr<Copl> synth;
-  bool stereo_synth = false;  // Nuked renders interleaved stereo
-  bool split_voices = false;  // MAME: the voices shared by two cores
-  int64_t samples_done = 0;   // samples since machine time 0
+  std::unique_ptr<Copl> second_core;  // MAME: the odd voices (see VoiceCore)
+  bool stereo_synth = false;          // Nuked renders interleaved stereo
+  int64_t samples_done = 0;           // samples since machine time 0
   int64_t last_write_ns = -kWriteSpacingNs;
   std::vector<int16_t> mix;
   std::vector<int16_t> out;
@@ -68,8 +67,7 @@ Chip chip;
 
 std::unique_ptr<Copl> MakeSynth(OplEmulator e) {
   switch (e) {
-    // Two cores, each on its own stereo side (see SplitVoice).
-    case OplEmulator::Mame: return std::make_unique<CEmuopl>(kOplRateHz, true, true);
+    case OplEmulator::Mame: return std::make_unique<CTemuopl>(kOplRateHz, true, false);  // and a second
     case OplEmulator::Ken: return std::make_unique<CKemuopl>(kOplRateHz, true, false);
     case OplEmulator::Woody: return std::make_unique<CWemuopl>(kOplRateHz, true, false);
     case OplEmulator::Tatsuyuki: return std::make_unique<CTemuopl>(kOplRateHz, true, false);
@@ -79,24 +77,25 @@ std::unique_ptr<Copl> MakeSynth(OplEmulator e) {
 }
 
 // MAME's core works at twice the chip's level and saturates its sum at 32767,
-// four voices at full level where the chip takes eight. CEmuopl runs two
-// cores: each sounds only its own voices, and the mix of the two at half
-// level is the chip's level with the chip's headroom. The even channels and
-// the rhythm section sound on core 0, the odd ones on core 1.
+// four voices at full level where the chip takes eight. Two cores share the
+// voices, each sounding only its own, and the mix of the two at half level
+// is the chip's level with the chip's headroom. The even channels and the
+// rhythm section sound on core 0, the odd ones on core 1. (A voice that
+// sounds on while rhythm mode comes or goes changes core: it starts again
+// where the chip would carry on.)
 int VoiceCore(int channel) {
   const bool rhythm = (chip.registers[0xBD] & 0x20) != 0;
   return rhythm && channel >= 6 ? 0 : channel & 1;
 }
 
 void WriteCore(int core, int reg, int value) {
-  chip.synth->setchip(core);
-  chip.synth->write(reg, value);
+  (core == 0 ? chip.synth : chip.second_core)->write(reg, value);
 }
 
 // A register write as the emulator takes it: to both cores, but a key-on
 // (Bn bit 5, the drum bits) only to the core that sounds it.
 void SynthWrite(int reg, int value) {
-  if (!chip.split_voices) {
+  if (!chip.second_core) {
     chip.synth->write(reg, value);
     return;
   }
@@ -183,11 +182,11 @@ bool KeyedOff() {
 // Runs the emulator for `count` samples into chip.out and notes whether the
 // sound has come to rest.
 void Synthesize(int count) {
-  if (chip.split_voices) {
-    chip.mix.resize(2 * count);
-    chip.synth->update(chip.mix.data(), count);
-    for (int i = 0; i < count; ++i)
-      chip.out[i] = static_cast<int16_t>((chip.mix[2 * i] + chip.mix[2 * i + 1]) >> 1);
+  if (chip.second_core) {
+    chip.mix.resize(count);
+    chip.synth->update(chip.out.data(), count);
+    chip.second_core->update(chip.mix.data(), count);
+    for (int i = 0; i < count; ++i) chip.out[i] = static_cast<int16_t>((chip.out[i] + chip.mix[i]) >> 1);
   } else if (chip.stereo_synth) {
     chip.mix.resize(2 * count);
     chip.synth->update(chip.mix.data(), count);
@@ -210,6 +209,7 @@ void Synthesize(int count) {
 // Nobody listened until now: the emulator catches up with the register file.
 void BringSynthInStep() {
   chip.synth->init();
+  if (chip.second_core) chip.second_core->init();
   for (int reg = 0x01; reg < 0x100; ++reg) {
     if (reg != 0x04) SynthWrite(reg, chip.registers[reg]);
   }
@@ -233,8 +233,11 @@ void Opl2Reset() {
   chip.present = CurrentConfig().opl;
   chip.synth = MakeSynth(emulator);
   chip.synth->init();
+  if (emulator == OplEmulator::Mame) {
+    chip.second_core = MakeSynth(emulator);
+    chip.second_core->init();
+  }
   chip.stereo_synth = emulator == OplEmulator::Nuked;
-  chip.split_voices = emulator == OplEmulator::Mame;
 }
 
 void Opl2WritePort(uint16_t port, uint8_t value) {
