@@ -7,13 +7,22 @@
 namespace host::cups {
 
 struct Library {
+  decltype(&cupsServer) Server;
+  decltype(&ippPort) Port;
+  decltype(&cupsEncryption) Encryption;
+  decltype(&httpConnect2) Connect;
+  decltype(&httpSetTimeout) SetTimeout;
+  decltype(&httpClose) Close;
   decltype(&cupsGetNamedDest) GetNamedDest;
   decltype(&cupsFreeDests) FreeDests;
   decltype(&cupsCreateJob) CreateJob;
   decltype(&cupsStartDocument) StartDocument;
   decltype(&cupsWriteRequestData) WriteRequestData;
   decltype(&cupsFinishDocument) FinishDocument;
+  decltype(&cupsGetJobs2) GetJobs;
+  decltype(&cupsFreeJobs) FreeJobs;
   decltype(&cupsCancelJob2) CancelJob2;
+  decltype(&cupsLastError) LastError;
   decltype(&cupsLastErrorString) LastErrorString;
 };
 

@@ -141,6 +141,42 @@ TEST_F(HostBoundary, AFifoAsTheProgramsFileIsNeverWaitedOn) {
   EXPECT_EQ(out.find('\r'), std::string::npos);
 }
 
+// The printer a FIFO whose reader takes nothing (its pipe holds one page,
+// the article is longer): the print fails within the printer's timeout as a
+// printer off line does, or, given a long timeout, the first SIGTERM ends
+// the wait and the program through its exit steps.
+TEST_F(HostBoundary, PrinterFifoThatTakesNothingFailsThePrintOrStops) {
+  const fs::path fifo = dir_ / "printer";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  ASSERT_GT(fcntl(reader, F_SETPIPE_SZ, 4096), 0);
+  const std::string script = std::string(ZUL_SOURCE_DIR) + "/tests/viewer/printer_fails.zsim";
+  for (const bool stop : {false, true}) {
+    SCOPED_TRACE(stop);
+    test::Child::Options options;
+    options.std_fds[1] = OutputFile(stop ? "stdout-stop" : "stdout");
+    options.std_fds[2] = OutputFile(stop ? "stderr-stop" : "stderr");
+    options.env = {std::string("ZULANDER_PRINTER_TIMEOUT=") + (stop ? "60" : "1")};
+    const auto start = std::chrono::steady_clock::now();
+    test::Child sim({kSim, "--exe", std::string(ZUL_BUILD_DIR) + "/data/content/region.bin", "--script",
+                     script, "--printer", fifo.string(), "--out", dir_.string(), "--max-time", "60"},
+                    options);
+    if (stop) {
+      ASSERT_TRUE(sim.Until([&] { return sim.BlockedIn() == SYS_poll; }, 60s));
+      kill(sim.pid(), SIGTERM);
+      EXPECT_EQ(sim.Wait(10s), 128 + SIGTERM);
+      EXPECT_EQ(ReadText(dir_ / "stdout-stop").rfind("Thank you for your interest in Zulander.", 0), 0u);
+    } else {
+      EXPECT_EQ(sim.Wait(60s), 0) << ReadText(dir_ / "stderr");  // the script saw "Print error !"
+      EXPECT_NE(ReadText(dir_ / "stderr").find("zulander-sim: printer " + fifo.string() + ": "),
+                std::string::npos);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
+  }
+  close(reader);
+}
+
 // Without a display the machine has no VGA: the one line, exit code 1, also
 // when the standard descriptors are closed.
 TEST_F(HostBoundary, WithoutADisplayZulanderSaysVgaRequired) {

@@ -98,7 +98,7 @@ lpadmin -p "$queue" -v "cups-pdf:/$queue" -P "$ppd" -E 2>"$work/log/lpadmin.err"
 
 "$sim" --max-time 60 --exe "$region" --script "$script" --out "$work/out" --printer "cups:$queue" \
   >"$work/out/sim.log" 2>&1 || fail "zulander-sim: $(cat "$work/out/sim.log")"
-if grep "^printer" "$work/out/sim.log" >/dev/null; then fail "$(cat "$work/out/sim.log")"; fi
+if grep "zulander-sim: printer" "$work/out/sim.log" >/dev/null; then fail "$(cat "$work/out/sim.log")"; fi
 
 job_done() { [ -n "$(lpstat -W completed -o "$queue")" ] && [ -z "$(lpstat -W not-completed -o "$queue")" ]; }
 if ! poll 120 job_done; then
@@ -125,9 +125,9 @@ expected=$(((lines + per_page - 1) / per_page))
 # script expects it) and the reason goes to standard error.
 "$sim" --max-time 60 --exe "$region" --script "$(dirname "$script")/printer_fails.zsim" --out "$work/out" \
   --printer "cups:${queue}_missing" >"$work/out/missing.log" 2>&1 || fail "zulander-sim: $(cat "$work/out/missing.log")"
-grep "^printer cups:${queue}_missing: " "$work/out/missing.log" >/dev/null ||
+grep "^zulander-sim: printer cups:${queue}_missing: no CUPS queue named ${queue}_missing$" "$work/out/missing.log" >/dev/null ||
   fail "no reason on standard error: $(cat "$work/out/missing.log")"
-grep "^printer" "$work/out/missing.log"
+grep "zulander-sim: printer" "$work/out/missing.log"
 
 echo "page size $size: $per_page lines a page, $lines lines: $expected pages expected, $pages in the PDF"
 ((pages >= expected - 1 && pages <= expected + 1)) || fail "$pages pages, expected $expected (within one)"
