@@ -28,8 +28,10 @@ bool Open(Library& l) {
   return Find(handle, "cupsServer", l.Server) && Find(handle, "ippPort", l.Port) &&
          Find(handle, "cupsEncryption", l.Encryption) && Find(handle, "httpConnect2", l.Connect) &&
          Find(handle, "httpSetTimeout", l.SetTimeout) && Find(handle, "httpClose", l.Close) &&
-         Find(handle, "cupsGetNamedDest", l.GetNamedDest) && Find(handle, "cupsFreeDests", l.FreeDests) &&
-         Find(handle, "cupsCreateJob", l.CreateJob) && Find(handle, "cupsStartDocument", l.StartDocument) &&
+         Find(handle, "cupsGetDefault2", l.GetDefault) && Find(handle, "ippNewRequest", l.NewRequest) &&
+         Find(handle, "ippAddString", l.AddString) && Find(handle, "cupsDoRequest", l.DoRequest) &&
+         Find(handle, "ippDelete", l.Delete) && Find(handle, "cupsCreateJob", l.CreateJob) &&
+         Find(handle, "cupsStartDocument", l.StartDocument) &&
          Find(handle, "cupsWriteRequestData", l.WriteRequestData) &&
          Find(handle, "cupsFinishDocument", l.FinishDocument) && Find(handle, "cupsGetJobs2", l.GetJobs) &&
          Find(handle, "cupsFreeJobs", l.FreeJobs) && Find(handle, "cupsCancelJob2", l.CancelJob2) &&

@@ -13,8 +13,11 @@ struct Library {
   decltype(&httpConnect2) Connect;
   decltype(&httpSetTimeout) SetTimeout;
   decltype(&httpClose) Close;
-  decltype(&cupsGetNamedDest) GetNamedDest;
-  decltype(&cupsFreeDests) FreeDests;
+  decltype(&cupsGetDefault2) GetDefault;
+  decltype(&ippNewRequest) NewRequest;
+  decltype(&ippAddString) AddString;
+  decltype(&cupsDoRequest) DoRequest;
+  decltype(&ippDelete) Delete;
   decltype(&cupsCreateJob) CreateJob;
   decltype(&cupsStartDocument) StartDocument;
   decltype(&cupsWriteRequestData) WriteRequestData;

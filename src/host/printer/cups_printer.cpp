@@ -93,23 +93,36 @@ bool CupsPrinter::Write(std::span<const uint8_t> bytes) {
 bool CupsPrinter::StartJob() {
   CancelJobs();  // what an earlier print left, when the scheduler did not answer then
   if (!Connect()) return Fail("cannot reach the CUPS scheduler");
-  // The queue is looked up first: a scheduler that does not answer is
-  // found out before it could make a job that nobody fills.
-  Arm();
-  cups_dest_t* dest =
-      lib_->GetNamedDest(http_, destination_.empty() ? nullptr : destination_.c_str(), nullptr);
-  if (dest == nullptr) {
-    if (gave_up_ || lib_->LastError() != IPP_STATUS_ERROR_NOT_FOUND) return Fail("cannot look up the queue");
-    if (destination_.empty()) {
-      posix::Warn("printer: CUPS has no default destination");
-    } else {
-      posix::Warn("printer cups:%s: no CUPS queue named %s", destination_.c_str(), destination_.c_str());
+  // The queue is looked up first, on this connection only (libcups'
+  // own look-up falls back to a search of its own without our timeouts):
+  // a scheduler that does not answer is found out before it could make a
+  // job that nobody fills.
+  if (destination_.empty()) {
+    Arm();
+    const char* name = lib_->GetDefault(http_);
+    if (name == nullptr && (gave_up_ || lib_->LastError() > IPP_STATUS_ERROR_NOT_FOUND)) {
+      return Fail("cannot look up the default destination");
     }
+    if (name == nullptr) {
+      posix::Warn("printer: CUPS has no default destination");
+      Disconnect();
+      return false;
+    }
+    destination_ = name;
+  }
+  ipp_t* request = lib_->NewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+  const std::string uri = "ipp://localhost/printers/" + destination_;
+  lib_->AddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+  lib_->AddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                  "printer-name");
+  Arm();
+  lib_->Delete(lib_->DoRequest(http_, request, "/"));
+  if (!gave_up_ && lib_->LastError() == IPP_STATUS_ERROR_NOT_FOUND) {
+    posix::Warn("printer cups:%s: no CUPS queue named %s", destination_.c_str(), destination_.c_str());
     Disconnect();
     return false;
   }
-  if (destination_.empty()) destination_ = dest->name;
-  lib_->FreeDests(1, dest);
+  if (gave_up_ || lib_->LastError() > IPP_STATUS_OK_EVENTS_COMPLETE) return Fail("cannot look up the queue");
   Arm();
   job_ = lib_->CreateJob(http_, destination_.c_str(), kJobTitle, 0, nullptr);
   if (job_ == 0) return Fail("cannot create a job");
