@@ -7,9 +7,10 @@
 
 namespace pc {
 
-// The corner of the coupling: a first-order high-pass. At 3 Hz what lies
-// above 20 Hz keeps its level within 0.1 dB.
-constexpr double kCouplingCornerHz = 3.0;
+// The corner of the coupling: a first-order high-pass. At 2.5 Hz what lies
+// above 20 Hz keeps its level within 0.1 dB (0.07 dB at 20 Hz); a corner at
+// 5 Hz would take 0.27 dB there.
+constexpr double kCouplingCornerHz = 2.5;
 
 class SoundOutput {
  public:
