@@ -32,9 +32,11 @@ constexpr int64_t kAheadNs = 200'000;
 // to kIdleAheadFrames ahead of the wall clock before it sleeps, and comes
 // back at once for any event: one wake-up in five frames, and a key shows
 // as soon as it is pressed. The sound it makes meanwhile is only queued
-// further ahead.
+// further ahead. The lead it had then shrinks by kLeadDecayNs a frame, so
+// that the frames after the key keep their pace.
 constexpr int kStillFrames = 35;
 constexpr int kIdleAheadFrames = 4;
+constexpr int64_t kLeadDecayNs = 1'000'000;
 // The monitor shows a frame from the end of the retrace and the blank lines
 // after it: what the program has set up by then is in the picture.
 constexpr int64_t kDisplayStartNs = 35 * pc::kScanLineNs;
@@ -246,7 +248,12 @@ int64_t SdlBackend::Advance(int64_t t_ns) {
 // kIdleAheadFrames).
 int64_t SdlBackend::WaitForWall(int64_t t_ns, bool idle) {
   mouse_.BeginFrame(window_, presenter_->Renderer());
-  if (idle && t_ns - (WallNs() - wall_origin_ns_) < kIdleAheadFrames * pc::kFrameNs) return t_ns;
+  const int64_t ahead = t_ns - (WallNs() - wall_origin_ns_);
+  if (idle && ahead < kIdleAheadFrames * pc::kFrameNs) {
+    lead_ns_ = std::max(lead_ns_, ahead);
+    return t_ns;
+  }
+  lead_ns_ = idle ? kAheadNs : std::max(kAheadNs, lead_ns_ - kLeadDecayNs);
   SDL_Event e;
   bool look = true;
   for (;;) {
@@ -256,8 +263,9 @@ int64_t SdlBackend::WaitForWall(int64_t t_ns, bool idle) {
       taken = true;
     }
     const int64_t wall = WallNs() - wall_origin_ns_;
-    if (t_ns - wall <= kAheadNs || (idle && taken)) return std::max(t_ns, wall);
-    look = event_wait_->Until(wall_origin_ns_ + t_ns);
+    if (idle && taken) lead_ns_ = std::max(kAheadNs, t_ns - wall);
+    if (t_ns - wall <= lead_ns_) return std::max(t_ns, wall);
+    look = event_wait_->Until(wall_origin_ns_ + t_ns - lead_ns_);
   }
 }
 

@@ -80,6 +80,7 @@ class SdlBackend final : public pc::Backend {
   std::vector<uint8_t> state_;  // the same, now
   bool needs_present_ = true;
   int still_frames_ = 0;  // frames in a row that showed nothing new and took no event
+  int64_t lead_ns_ = 0;   // how far the machine may run ahead of the wall clock
 
   bool held_[SDL_NUM_SCANCODES] = {};
   MouseInput mouse_;
