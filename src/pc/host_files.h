@@ -31,6 +31,8 @@ class HostFiles {
  public:
   virtual ~HostFiles() = default;
 
+  // Open and the two Creates take regular files only: a FIFO, a device or a
+  // folder of that name answers -EACCES at once, without waiting on it.
   virtual int Open(const std::string& path, FileAccess access) = 0;
   // Creates or truncates a file; a link planted in its place is never
   // followed (-ELOOP).

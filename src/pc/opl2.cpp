@@ -2,7 +2,6 @@
 // shows them, and the sound from one of libadplug's chip emulators.
 #include "pc/opl2.h"
 
-#include <adplug/emuopl.h>
 #include <adplug/kemuopl.h>
 #include <adplug/nemuopl.h>
 #include <adplug/temuopl.h>
@@ -14,6 +13,7 @@
 
 #include "pc/backend.h"
 #include "pc/clock.h"
+#include "pc/sound_output.h"
 
 namespace pc {
 namespace {
@@ -46,32 +46,71 @@ struct Chip {
   OplTimer timer1, timer2;
   OplEmulator emulator = kDefaultOplEmulator;
   std::unique_ptr<Copl> synth;
-  bool stereo_synth = false;  // Nuked renders interleaved stereo
-  int64_t samples_done = 0;   // samples since machine time 0
+  std::unique_ptr<Copl> second_core;  // MAME: the odd voices (see VoiceCore)
+  bool stereo_synth = false;          // Nuked renders interleaved stereo
+  int64_t samples_done = 0;           // samples since machine time 0
   int64_t last_write_ns = -kWriteSpacingNs;
   std::vector<int16_t> mix;
   std::vector<int16_t> out;
   Opl2WriteObserver observer = nullptr;
   bool keep_writes = false;
   std::vector<Opl2Write> writes;
-  bool present = true;         // a chip answers at 388h/389h
-  bool synth_in_step = false;  // the emulator has every register write so far
-  int16_t level = 0;           // the last sample made
-  int64_t level_samples = 0;   // how many samples in a row have been `level`
-  bool resting = false;        // the emulator is skipped until the next write
-  int64_t synthesized = 0;     // samples the emulator has made since Opl2Reset
+  bool present = true;             // a chip answers at 388h/389h
+  bool synth_in_step = false;      // the emulator has every register write so far
+  int16_t level = 0;               // the last sample made
+  int64_t level_samples = 0;       // how many samples in a row have been `level`
+  bool resting = false;            // the emulator is skipped until the next write
+  int64_t synthesized = 0;         // samples the emulator has made since Opl2Reset
+  SoundOutput output{kOplRateHz};  // the card's output stage
 };
 Chip chip;
 
 std::unique_ptr<Copl> MakeSynth(OplEmulator e) {
   switch (e) {
-    case OplEmulator::Mame: return std::make_unique<CEmuopl>(kOplRateHz, true, false);
+    case OplEmulator::Mame: return std::make_unique<CTemuopl>(kOplRateHz, true, false);  // and a second
     case OplEmulator::Ken: return std::make_unique<CKemuopl>(kOplRateHz, true, false);
     case OplEmulator::Woody: return std::make_unique<CWemuopl>(kOplRateHz, true, false);
     case OplEmulator::Tatsuyuki: return std::make_unique<CTemuopl>(kOplRateHz, true, false);
     case OplEmulator::Nuked: break;
   }
   return std::make_unique<CNemuopl>(kOplRateHz);
+}
+
+// MAME's core works at twice the chip's level and saturates its sum at 32767,
+// four voices at full level where the chip takes eight. Two cores share the
+// voices, each sounding only its own, and the mix of the two at half level
+// is the chip's level with the chip's headroom. The even channels and the
+// rhythm section sound on core 0, the odd ones on core 1. (A voice that
+// sounds on while rhythm mode comes or goes changes core: it starts again
+// where the chip would carry on.)
+int VoiceCore(int channel) {
+  const bool rhythm = (chip.registers[0xBD] & 0x20) != 0;
+  return rhythm && channel >= 6 ? 0 : channel & 1;
+}
+
+void WriteCore(int core, int reg, int value) {
+  (core == 0 ? chip.synth : chip.second_core)->write(reg, value);
+}
+
+// A register write as the emulator takes it: to both cores, but a key-on
+// (Bn bit 5, the drum bits) only to the core that sounds it.
+void SynthWrite(int reg, int value) {
+  if (!chip.second_core) {
+    chip.synth->write(reg, value);
+    return;
+  }
+  if (reg >= 0xB0 && reg <= 0xB8) {
+    const int core = VoiceCore(reg - 0xB0);
+    WriteCore(core, reg, value);
+    WriteCore(core ^ 1, reg, value & ~0x20);
+  } else if (reg == 0xBD) {
+    WriteCore(0, reg, value);
+    WriteCore(1, reg, value & 0xC0);
+    for (int b = 0xB6; b <= 0xB8; ++b) SynthWrite(b, chip.registers[b]);  // their core may have changed
+  } else {
+    WriteCore(0, reg, value);
+    WriteCore(1, reg, value);
+  }
 }
 
 void UpdateTimer(OplTimer& t, uint8_t count, int64_t step_ns, int64_t now_ns) {
@@ -126,7 +165,7 @@ void WriteRegister(uint8_t reg, uint8_t value) {
   if (reg == 0x04) {
     WriteTimerControl(value);
   } else if (chip.synth_in_step && reg >= 0x01) {
-    chip.synth->write(reg, value);
+    SynthWrite(reg, value);
     chip.resting = false;  // any write may change the sound: it counts again from here
     chip.level_samples = 0;
   }
@@ -143,7 +182,12 @@ bool KeyedOff() {
 // Runs the emulator for `count` samples into chip.out and notes whether the
 // sound has come to rest.
 void Synthesize(int count) {
-  if (chip.stereo_synth) {
+  if (chip.second_core) {
+    chip.mix.resize(count);
+    chip.synth->update(chip.out.data(), count);
+    chip.second_core->update(chip.mix.data(), count);
+    for (int i = 0; i < count; ++i) chip.out[i] = static_cast<int16_t>((chip.out[i] + chip.mix[i]) >> 1);
+  } else if (chip.stereo_synth) {
     chip.mix.resize(2 * count);
     chip.synth->update(chip.mix.data(), count);
     for (int i = 0; i < count; ++i) chip.out[i] = chip.mix[2 * i];
@@ -165,8 +209,9 @@ void Synthesize(int count) {
 // Nobody listened until now: the emulator catches up with the register file.
 void BringSynthInStep() {
   chip.synth->init();
+  if (chip.second_core) chip.second_core->init();
   for (int reg = 0x01; reg < 0x100; ++reg) {
-    if (reg != 0x04) chip.synth->write(reg, chip.registers[reg]);
+    if (reg != 0x04) SynthWrite(reg, chip.registers[reg]);
   }
   chip.synth_in_step = true;
   chip.resting = false;
@@ -188,6 +233,10 @@ void Opl2Reset() {
   chip.present = CurrentConfig().opl;
   chip.synth = MakeSynth(emulator);
   chip.synth->init();
+  if (emulator == OplEmulator::Mame) {
+    chip.second_core = MakeSynth(emulator);
+    chip.second_core->init();
+  }
   chip.stereo_synth = emulator == OplEmulator::Nuked;
 }
 
@@ -218,6 +267,7 @@ void Opl2RunUntil(int64_t t_ns) {
     // Keyed off and still, the emulator would go on making the same level.
     chip.out.assign(count, chip.resting ? chip.level : 0);
     if (chip.present && !chip.resting) Synthesize(count);
+    chip.output.Process(chip.out);
     backend.QueueAudio(chip.out);
     n -= count;
   }

@@ -11,8 +11,9 @@ constexpr int kOplRateHz = 49716;
 
 // The libadplug chip emulators the sound can come from.
 enum class OplEmulator : uint8_t { Nuked, Mame, Ken, Woody, Tatsuyuki };
-// MAME's YM3812 core: written for this very chip, and a sixth of Nuked's
-// cost per second of sound, which keeps an idle magazine under 3 % of a core.
+// MAME's YM3812 core: written for this very chip, and, as the two cores
+// that give it the chip's headroom, a third of Nuked's cost per second of
+// sound, which keeps the still menu with music under 1 % of a core.
 constexpr OplEmulator kDefaultOplEmulator = OplEmulator::Mame;
 
 void Opl2Reset();

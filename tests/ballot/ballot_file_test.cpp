@@ -1,7 +1,8 @@
 // Whole runs of zulander-sim that fill in and save the ballot: the file's
-// bytes, replacing an earlier file, and a full disk, a read-only directory
-// or a sync to disk that fails.
+// bytes, replacing an earlier file, and a full disk, a read-only directory,
+// a sync to disk that fails or a FIFO in the file's place.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -21,26 +22,33 @@ TEST(BallotFile, SavedOverAnEarlierFileOnlyWhenWholeAndOnTheDisk) {
   const std::string fixture = Contents(std::string(ZUL_SOURCE_DIR) + "/tests/ballot/fixtures/VOTING.ZUL");
   ASSERT_EQ(fixture.size(), 2427u);
   const std::string earlier = "an earlier ballot\r\n";
+  enum Before { kNothing, kEarlierFile, kFifo };
   const struct {
     const char* flags;
-    bool earlier_file;
+    Before before;
     bool saved;  // else "I/O Error !" and the directory as it was
   } cases[] = {
-      {"", false, true},
-      {"", true, true},  // the overwrite question answered y
-      {"--disk-free 1000", true, false},
-      {"--disk-free 1000", false, false},
-      {"--read-only-dir", true, false},
-      {"--read-only-dir", false, false},
-      {"--fail-sync", true, false},  // the new file never reached the disk
+      {"", kNothing, true},
+      {"", kEarlierFile, true},  // the overwrite question answered y
+      {"--disk-free 1000", kEarlierFile, false},
+      {"--disk-free 1000", kNothing, false},
+      {"--read-only-dir", kEarlierFile, false},
+      {"--read-only-dir", kNothing, false},
+      {"--fail-sync", kEarlierFile, false},  // the new file never reached the disk
+      {"", kFifo, false},                    // neither waited on nor written to
   };
   const fs::path base = fs::temp_directory_path() / ("zul-ballot-file-" + std::to_string(::getpid()));
   for (const auto& c : cases) {
-    const std::string where = std::string(c.flags) + (c.earlier_file ? " over an earlier file" : "");
+    const std::string where = std::string(c.flags) + (c.before == kEarlierFile ? " over an earlier file"
+                                                      : c.before == kFifo      ? " over a FIFO"
+                                                                               : "");
     fs::remove_all(base);
     const fs::path dir = base / "cwd";
     fs::create_directories(dir);
-    if (c.earlier_file) std::ofstream(dir / "VOTING.ZUL", std::ios::binary) << earlier;
+    if (c.before == kEarlierFile) std::ofstream(dir / "VOTING.ZUL", std::ios::binary) << earlier;
+    if (c.before == kFifo) {
+      ASSERT_EQ(::mkfifo((dir / "VOTING.ZUL").c_str(), 0600), 0);
+    }
 
     const test::SimToolRun run = test::RunSimTool(std::string(c.flags) + " --max-time 60 --exe " +
                                                       ZUL_BUILD_DIR + "/data/content/region.bin --script " +
@@ -50,10 +58,14 @@ TEST(BallotFile, SavedOverAnEarlierFileOnlyWhenWholeAndOnTheDisk) {
     const std::string shots = Contents(base / "out" / "named.txt") + Contents(base / "out" / "saved.txt");
     EXPECT_EQ(shots.find("I/O Error !") != std::string::npos, !c.saved) << where << "\n" << shots;
 
+    if (c.before == kFifo) {  // still there; reading it would wait
+      EXPECT_TRUE(fs::is_fifo(dir / "VOTING.ZUL"));
+      fs::remove(dir / "VOTING.ZUL");
+    }
     std::map<std::string, std::string> expect;
     if (c.saved) {
       expect["VOTING.ZUL"] = fixture;
-    } else if (c.earlier_file) {
+    } else if (c.before == kEarlierFile) {
       expect["VOTING.ZUL"] = earlier;
     }
     EXPECT_EQ(test::Files(dir), expect) << where;

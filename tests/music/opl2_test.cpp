@@ -249,3 +249,91 @@ TEST(Opl2, TheEmulatorRestsThroughASilenceAndNothingHeardChanges) {
 }
 
 }  // namespace
+
+namespace sound {
+
+// Seven voices of a sine carrier at full level, keyed on at 0.2 s.
+void SevenFullVoices() {
+  pc::AdvanceTo(kSecond / 5);
+  for (int c = 0; c < 7; ++c) {
+    const int op = c / 3 * 8 + c % 3;
+    for (auto [reg, value] : {std::pair{0x20 + op, 0x01},
+                              {0x23 + op, 0x01},
+                              {0x40 + op, 0x3F},
+                              {0x43 + op, 0x00},
+                              {0x60 + op, 0xF0},
+                              {0x63 + op, 0xF0},
+                              {0xA0 + c, 0x44},
+                              {0xB0 + c, 0x31}}) {
+      Write(static_cast<uint8_t>(reg), static_cast<uint8_t>(value));
+    }
+  }
+  pc::AdvanceTo(kSecond);
+}
+
+// Tune 4 for a second, then the rhythm section (bass drum, then tom-tom;
+// the other drums take their noise from rand()), then channels 6-8 as
+// melodic voices again.
+void TuneThenDrums() {
+  music::InstallMusicTimer();
+  music::PlayTune(4);
+  pc::AdvanceTo(kSecond);
+  music::StopMusic();
+  for (int c = 6; c <= 8; ++c) {
+    const int op = c / 3 * 8 + c % 3;
+    for (auto [reg, value] : {std::pair{0x20 + op, 0x21},
+                              {0x23 + op, 0x21},
+                              {0x40 + op, 0x10},
+                              {0x43 + op, 0x10},
+                              {0x60 + op, 0xF2},
+                              {0x63 + op, 0xF2},
+                              {0x80 + op, 0x24},
+                              {0x83 + op, 0x24},
+                              {0xA0 + c, 0x6B}}) {
+      Write(static_cast<uint8_t>(reg), static_cast<uint8_t>(value));
+    }
+  }
+  Write(0xBD, 0x30);
+  pc::AdvanceTo(kSecond + kSecond / 4);
+  Write(0xBD, 0x24);
+  pc::AdvanceTo(kSecond + kSecond / 2);
+  Write(0xBD, 0x00);
+  for (int c = 6; c <= 8; ++c) Write(static_cast<uint8_t>(0xB0 + c), 0x31);
+  pc::AdvanceTo(2 * kSecond);
+  music::MusicExit();
+}
+
+std::pair<int, int> Peaks(const std::vector<int16_t>& s) {
+  const auto [lo, hi] = std::minmax_element(s.begin(), s.end());
+  return {lo == s.end() ? 0 : *lo, hi == s.end() ? 0 : *hi};
+}
+
+TEST(Opl2Sound, FullVoicesSumWithTheChipsHeadroom) {
+  // 7 x 4095 at the chip's level, out of phase a little: well past half of
+  // full scale, and short of full scale.
+  const std::vector<int16_t> s = Listen(pc::kDefaultOplEmulator, SevenFullVoices);
+  const auto [lo, hi] = Peaks(s);
+  EXPECT_GT(hi, 18'000);
+  EXPECT_LT(lo, -18'000);
+  EXPECT_LT(hi, 32'767);
+  EXPECT_GT(lo, -32'768);
+}
+
+TEST(Opl2Sound, DefaultEmulatorPlaysAtHalfItsCoresLevel) {
+  // The same MAME core alone (Tatsuyuki's wrapper) works at twice the chip's
+  // level; where it does not saturate, the default's voices, shared by two
+  // cores, must sum to exactly half of it, rhythm section included.
+  const std::vector<int16_t> single = Listen(pc::OplEmulator::Tatsuyuki, TuneThenDrums);
+  const std::vector<int16_t> shared = Listen(pc::kDefaultOplEmulator, TuneThenDrums);
+  ASSERT_EQ(single.size(), shared.size());
+  const auto [lo, hi] = Peaks(single);
+  ASSERT_LT(hi, 30'000);  // no saturation in the single core
+  ASSERT_GT(lo, -30'000);
+  int worst = 0;
+  for (size_t i = 0; i < single.size(); ++i) worst = std::max(worst, std::abs(shared[i] * 2 - single[i]));
+  EXPECT_LE(worst, 4);
+  const size_t drums = pc::kOplRateHz + 2000;
+  EXPECT_GT(Rms(shared, drums, drums + pc::kOplRateHz / 5), 800.0);  // the bass drum sounds
+}
+
+}  // namespace sound

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -47,17 +48,20 @@ class SimAudio : public test::ScratchDirTest {
     for (size_t i = a; i < b; ++i) sum += static_cast<double>(s[i]) * s[i];
     return b > a ? std::sqrt(sum / static_cast<double>(b - a)) : 0;
   }
-};
 
-TEST_F(SimAudio, RadFilePlaysThroughTheEngine) {
-  // Tune 4's body behind the published header.
-  const music::TuneRow& row = music::TuneTable[4];
-  const fs::path rad = dir_ / "tune4.rad";
-  {
+  // A built-in tune's body behind the published header.
+  fs::path WriteRad(int tune) const {
+    const music::TuneRow& row = music::TuneTable[tune];
+    const fs::path rad = dir_ / ("tune" + std::to_string(tune) + ".rad");
     std::ofstream out(rad, std::ios::binary);
     out << "RAD by REALiTY!!" << '\x10';
     out.write(reinterpret_cast<const char*>(row.Body), row.BodySize);
+    return rad;
   }
+};
+
+TEST_F(SimAudio, RadFilePlaysThroughTheEngine) {
+  const fs::path rad = WriteRad(4);
   const fs::path wav = dir_ / "tune4.wav", log = dir_ / "tune4.log";
   ASSERT_EQ(
       Sim("--rad " + rad.string() + " --seconds 3 --wav " + wav.string() + " --opl-log " + log.string()), 0);
@@ -72,6 +76,23 @@ TEST_F(SimAudio, RadFilePlaysThroughTheEngine) {
 
   std::ofstream(dir_ / "bad.rad") << "RAD by REALiTY!!\x01";
   EXPECT_EQ(Sim("--rad " + (dir_ / "bad.rad").string()), 2);
+}
+
+TEST_F(SimAudio, LoudestTuneHasTheChipsHeadroomAndNoSteadyLevel) {
+  // Tune 4, the loudest, whose peaks pass half of full scale.
+  const fs::path wav = dir_ / "tune4.wav";
+  ASSERT_EQ(Sim("--rad " + WriteRad(4).string() + " --seconds 40 --wav " + wav.string()), 0);
+  const std::vector<int16_t> s = Samples(wav);
+  ASSERT_GE(s.size(), 39u * pc::kOplRateHz);
+  const auto [lo, hi] = std::minmax_element(s.begin(), s.end());
+  EXPECT_GT(std::max(-*lo, static_cast<int>(*hi)), 16384);
+  // Nothing is held at a limit: a peak is a single sample, never a run.
+  for (size_t i = 1; i < s.size(); ++i) {
+    if (s[i] == s[i - 1] && (s[i] == *lo || s[i] == *hi)) ADD_FAILURE() << "a run at " << s[i] << " at " << i;
+  }
+  double sum = 0;
+  for (const int16_t v : s) sum += v;
+  EXPECT_NEAR(sum / static_cast<double>(s.size()) / 32768, 0.0, 0.001);
 }
 
 TEST_F(SimAudio, StartUpTuneIsAudibleWithinTheFirstSecond) {

@@ -97,9 +97,9 @@ TEST_F(PrintRun, AFailingPrinterShowsThePrintErrorUntilAKey) {
     const char* environment;
     const char* reason;
   } cases[] = {
-      {"--printer /dev/full", nullptr, "printer /dev/full: No space left on device"},
-      {"", "/dev/full", "printer /dev/full: No space left on device"},
-      {"", nullptr, "printer: none chosen"},
+      {"--printer /dev/full", nullptr, "zulander-sim: printer /dev/full: No space left on device"},
+      {"", "/dev/full", "zulander-sim: printer /dev/full: No space left on device"},
+      {"", nullptr, "zulander-sim: printer: none chosen"},
   };
   for (const auto& c : cases) {
     if (c.environment) {

@@ -1,5 +1,7 @@
 // Files on the host over POSIX descriptors. A call that a signal interrupts
-// is retried, unless the signal asked the program to stop.
+// is retried, unless the signal asked the program to stop. The program's
+// files are regular files only: a pipe, a device or a folder in their place
+// is refused at once, never waited on.
 #include "host/posix/host_files.h"
 
 #include <dirent.h>
@@ -25,19 +27,35 @@ int OpenRetrying(const std::string& path, int flags, mode_t mode = 0) {
   return Result(fd);
 }
 
+// Opened without waiting for the other end of a FIFO, and kept only when it
+// is a regular file. A FIFO that nobody reads refuses a writer with ENXIO.
+int OpenRegular(const std::string& path, int flags, mode_t mode = 0) {
+  const int fd = OpenRetrying(path, flags | O_NONBLOCK | O_NOCTTY, mode);
+  if (fd == -ENXIO) return -EACCES;
+  if (fd < 0) return fd;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -EACCES;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
 }  // namespace
 
 int OpenFile(const std::string& path, FileAccess access) {
   const int flags = access == FileAccess::Read ? O_RDONLY : access == FileAccess::Write ? O_WRONLY : O_RDWR;
-  return OpenRetrying(path, flags);
+  return OpenRegular(path, flags);
 }
 
+// O_TRUNC leaves a FIFO or a device as it is, and they are refused after.
 int CreateFile(const std::string& path) {
-  return OpenRetrying(path, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW, 0644);
+  return OpenRegular(path, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW, 0644);
 }
 
 int CreateNewFile(const std::string& path) {
-  return OpenRetrying(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
+  return OpenRegular(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
 }
 
 // Not retried: after EINTR the descriptor is already gone on Linux.

@@ -1,5 +1,7 @@
 // Files on the host: descriptors, reads and writes that finish unless a stop
-// signal interrupts them. Every call returns a value >= 0 or -errno.
+// signal interrupts them. Every call returns a value >= 0 or -errno. Only
+// regular files are opened: anything else named there answers -EACCES at
+// once, a FIFO included.
 // PosixFiles hands them to the emulated PC's DOS.
 #pragma once
 

@@ -12,6 +12,9 @@ namespace host::posix {
 void WriteStandardOutput(std::string_view text);
 void WriteStandardError(std::string_view text);
 
+// One line on standard error after the program's name: "zulander: ...".
+void Warn(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 class PosixConsole final : public pc::ConsoleSink {
  public:
   void Output(std::string_view text) override { WriteStandardOutput(text); }

@@ -7,13 +7,25 @@
 namespace host::cups {
 
 struct Library {
-  decltype(&cupsGetNamedDest) GetNamedDest;
-  decltype(&cupsFreeDests) FreeDests;
+  decltype(&cupsServer) Server;
+  decltype(&ippPort) Port;
+  decltype(&cupsEncryption) Encryption;
+  decltype(&httpConnect2) Connect;
+  decltype(&httpSetTimeout) SetTimeout;
+  decltype(&httpClose) Close;
+  decltype(&cupsGetDefault2) GetDefault;
+  decltype(&ippNewRequest) NewRequest;
+  decltype(&ippAddString) AddString;
+  decltype(&cupsDoRequest) DoRequest;
+  decltype(&ippDelete) Delete;
   decltype(&cupsCreateJob) CreateJob;
   decltype(&cupsStartDocument) StartDocument;
   decltype(&cupsWriteRequestData) WriteRequestData;
   decltype(&cupsFinishDocument) FinishDocument;
+  decltype(&cupsGetJobs2) GetJobs;
+  decltype(&cupsFreeJobs) FreeJobs;
   decltype(&cupsCancelJob2) CancelJob2;
+  decltype(&cupsLastError) LastError;
   decltype(&cupsLastErrorString) LastErrorString;
 };
 

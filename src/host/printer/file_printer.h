@@ -10,8 +10,9 @@ namespace host {
 class FilePrinter final : public pc::PrinterSink {
  public:
   // Opens path for appending at once, never truncating it and never through
-  // a link planted in its place; if that fails every write fails.
-  explicit FilePrinter(std::string path);
+  // a link planted in its place; if that fails every write fails. A write
+  // that makes no progress for `timeout_ms` (a pipe nobody reads) fails.
+  FilePrinter(std::string path, int timeout_ms);
   ~FilePrinter() override;
   FilePrinter(const FilePrinter&) = delete;
   FilePrinter& operator=(const FilePrinter&) = delete;
@@ -24,6 +25,7 @@ class FilePrinter final : public pc::PrinterSink {
   bool Fail(int error);
 
   std::string path_;
+  int timeout_ms_;
   int fd_ = -1;
   int open_error_ = 0;
 };

@@ -14,6 +14,11 @@ constexpr char kPrinterHelp[] =
     "                   cups:       the default CUPS destination\n"
     "                   FILE        appended to FILE as code page 437 text\n";
 
+// How long a printer may take nothing (a pipe nobody reads, a scheduler that
+// does not answer) before the print fails; ZULANDER_PRINTER_TIMEOUT (in
+// seconds) sets another.
+constexpr int kPrinterTimeoutMs = 5000;
+
 // DEST as given by --printer; "" takes ZULANDER_PRINTER, and then, if
 // system_default, the default CUPS destination. Without any of these there
 // is no printer: every write fails, as an off-line printer's does.

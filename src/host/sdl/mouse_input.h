@@ -48,6 +48,8 @@ class MouseInput {
   void BeginFrame(SDL_Window* window, SDL_Renderer* renderer);
   // Motion, button and wheel events; false for any other event.
   bool OnEvent(const SDL_Event& e, SDL_Window* window, SDL_Renderer* renderer);
+  // Nothing is left to hand the driver at the coming frames.
+  bool Settled() const { return wheel_mickeys_ == 0 && deferred_release_ == 0; }
 
  private:
   SDL_Rect Picture(SDL_Window* window, SDL_Renderer* renderer, float& scale) const;

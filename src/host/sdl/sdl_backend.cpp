@@ -30,13 +30,26 @@ namespace {
 
 // Ahead of the wall clock by less than this, a frame is not worth a sleep.
 constexpr int64_t kAheadNs = 200'000;
+// Once the picture has stood still this many frames, the machine runs up
+// to kIdleAheadFrames ahead of the wall clock before it sleeps, and comes
+// back at once for any event: one wake-up in five frames, and a key shows
+// as soon as it is pressed. The sound it makes meanwhile is only queued
+// further ahead. The lead it had then shrinks by kLeadDecayNs a frame, so
+// that the frames after the key keep their pace.
+constexpr int kStillFrames = 35;
+constexpr int kIdleAheadFrames = 4;
+constexpr int64_t kLeadDecayNs = 1'000'000;
 // The monitor shows a frame from the end of the retrace and the blank lines
 // after it: what the program has set up by then is in the picture.
 constexpr int64_t kDisplayStartNs = 35 * pc::kScanLineNs;
-// Sound queued ahead of the device: start playing at this much, and drop the
-// queue when it grows past the upper bound (the program was held up).
-constexpr int kAudioStartSamples = pc::kOplRateHz * 50 / 1000;
-constexpr int kAudioMaxSamples = pc::kOplRateHz * 300 / 1000;
+// The device takes its sound in blocks of this many samples (82 ms): few
+// wake-ups for its thread; the music has no picture to keep pace with.
+constexpr int kAudioBlockSamples = 4096;
+// Sound queued ahead of the device: start playing at a block and 50 ms, and
+// drop the queue when it grows past the upper bound (the program was held
+// up).
+constexpr int kAudioStartSamples = kAudioBlockSamples + pc::kOplRateHz * 50 / 1000;
+constexpr int kAudioMaxSamples = kAudioStartSamples + pc::kOplRateHz * 300 / 1000;
 // No sound device is no error: the program runs on, silently.
 constexpr char kNoAudio[] = "zulander: music is off: no audio device was found\n";
 // What the window manager's frame may add around a window, room kept for it
@@ -222,7 +235,7 @@ void SdlBackend::OpenAudio() {
   want.freq = pc::kOplRateHz;
   want.format = AUDIO_S16SYS;
   want.channels = 1;
-  want.samples = 1024;
+  want.samples = kAudioBlockSamples;
   SDL_AudioSpec have{};
   // SDL converts to whatever the device plays.
   audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
@@ -237,7 +250,9 @@ int64_t SdlBackend::Advance(int64_t t_ns) {
   if (t_ns < next_wake_ns_) return t_ns;
   if (!display_due_) {
     // A frame begins; a machine held up may reach it after its display.
-    t_ns = window_ ? WaitForWall(t_ns) : std::max(t_ns, WallNs() - wall_origin_ns_);
+    HandOverAudio();
+    const bool idle = still_frames_ >= kStillFrames && mouse_.Settled();
+    t_ns = window_ ? WaitForWall(t_ns, idle) : std::max(t_ns, WallNs() - wall_origin_ns_);
     const int64_t start = t_ns / pc::kFrameNs * pc::kFrameNs;
     next_frame_ns_ = start + pc::kFrameNs;
     next_wake_ns_ = start + kDisplayStartNs;
@@ -251,20 +266,34 @@ int64_t SdlBackend::Advance(int64_t t_ns) {
 }
 
 // Waits until the wall clock reaches machine time `t_ns`, handling the
-// host's events as they arrive; answers the machine time reached.
-int64_t SdlBackend::WaitForWall(int64_t t_ns) {
+// host's events as they arrive; answers the machine time reached. `idle`:
+// the picture stands still, and the machine may run ahead (see
+// kIdleAheadFrames).
+int64_t SdlBackend::WaitForWall(int64_t t_ns, bool idle) {
   mouse_.BeginFrame(window_, presenter_->Renderer());
+  const int64_t ahead = t_ns - (WallNs() - wall_origin_ns_);
+  if (idle && ahead < kIdleAheadFrames * pc::kFrameNs) {
+    lead_ns_ = std::max(lead_ns_, ahead);
+    return t_ns;
+  }
+  lead_ns_ = idle ? kAheadNs : std::max(kAheadNs, lead_ns_ - kLeadDecayNs);
   SDL_Event e;
   bool look = true;
   for (;;) {
-    while (look && SDL_PollEvent(&e)) OnEvent(e);
+    bool taken = false;
+    while (look && SDL_PollEvent(&e)) {
+      OnEvent(e);
+      taken = true;
+    }
     const int64_t wall = WallNs() - wall_origin_ns_;
-    if (t_ns - wall <= kAheadNs) return std::max(t_ns, wall);
-    look = event_wait_->Until(wall_origin_ns_ + t_ns);
+    if (idle && taken) lead_ns_ = std::max(kAheadNs, t_ns - wall);
+    if (t_ns - wall <= lead_ns_) return std::max(t_ns, wall);
+    look = event_wait_->Until(wall_origin_ns_ + t_ns - lead_ns_);
   }
 }
 
 void SdlBackend::OnEvent(const SDL_Event& e) {
+  still_frames_ = 0;
   if (mouse_.OnEvent(e, window_, presenter_->Renderer())) return;
   switch (e.type) {
     case SDL_QUIT: pc::RequestStop(0); break;
@@ -408,7 +437,11 @@ void SdlBackend::PresentIfChanged(int64_t machine_ns, bool force) {
   const int64_t frame_number = machine_ns / pc::kFrameNs;
   const bool shot_due = next_shot_ < shot_times_ns_.size() && machine_ns >= shot_times_ns_[next_shot_];
   VisibleState(frame_number, state_);
-  if (!force && !shot_due && !needs_present_ && state_ == shown_) return;
+  if (!force && !shot_due && !needs_present_ && state_ == shown_) {
+    ++still_frames_;
+    return;
+  }
+  still_frames_ = 0;
   shown_.swap(state_);
   needs_present_ = false;
 
@@ -456,19 +489,28 @@ void SdlBackend::Capture(const std::string& name, const FramePixels& frame) {
   }
 }
 
+// The chip's sound comes in many short pieces (each register write ends
+// one); the device's queue takes them once a frame.
 void SdlBackend::QueueAudio(std::span<const int16_t> samples) {
-  if (!audio_ || samples.empty()) return;
-  const uint32_t queued = SDL_GetQueuedAudioSize(audio_) / 2u;
+  if (audio_) audio_pending_.insert(audio_pending_.end(), samples.begin(), samples.end());
+}
+
+void SdlBackend::HandOverAudio() {
+  if (!audio_ || audio_pending_.empty()) return;
+  const std::span<const int16_t> samples = audio_pending_;
+  uint32_t queued = SDL_GetQueuedAudioSize(audio_) / 2u;
   if (queued > static_cast<uint32_t>(kAudioMaxSamples)) {
     SDL_ClearQueuedAudio(audio_);
     SDL_PauseAudioDevice(audio_, 1);
     audio_started_ = false;
+    queued = 0;
   }
   SDL_QueueAudio(audio_, samples.data(), static_cast<uint32_t>(samples.size_bytes()));
-  if (!audio_started_ && SDL_GetQueuedAudioSize(audio_) / 2u >= static_cast<uint32_t>(kAudioStartSamples)) {
+  if (!audio_started_ && queued + samples.size() >= static_cast<uint32_t>(kAudioStartSamples)) {
     SDL_PauseAudioDevice(audio_, 0);
     audio_started_ = true;
   }
+  audio_pending_.clear();
 }
 
 void SdlBackend::Finish() {

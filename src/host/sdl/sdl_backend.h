@@ -46,7 +46,8 @@ class SdlBackend final : public pc::Backend {
  private:
   void OpenWindow(const WindowState& window, bool gpu);
   void OpenAudio();
-  int64_t WaitForWall(int64_t t_ns);
+  void HandOverAudio();
+  int64_t WaitForWall(int64_t t_ns, bool idle);
   void OnEvent(const SDL_Event& e);
   void OnKey(const SDL_KeyboardEvent& key);
   void OnHostKey(HostKey key);
@@ -72,6 +73,7 @@ class SdlBackend final : public pc::Backend {
   bool muted_ = false;
   SDL_AudioDeviceID audio_ = 0;
   bool audio_started_ = false;
+  std::vector<int16_t> audio_pending_;  // made since the frame began
 
   int64_t wall_origin_ns_ = -1;  // wall clock at machine time 0
   int64_t next_wake_ns_ = 0;     // a frame's start, or its display
@@ -85,6 +87,8 @@ class SdlBackend final : public pc::Backend {
   std::vector<uint8_t> shown_;  // what the last presented frame was made of
   std::vector<uint8_t> state_;  // the same, now
   bool needs_present_ = true;
+  int still_frames_ = 0;  // frames in a row that showed nothing new and took no event
+  int64_t lead_ns_ = 0;   // how far the machine may run ahead of the wall clock
 
   bool held_[SDL_NUM_SCANCODES] = {};
   MouseInput mouse_;

@@ -392,7 +392,7 @@ void EndChild(uint8_t exit_code, uint8_t how) {
 void Unprovided(std::string_view call) {
   const std::string line = "Unsupported call: " + std::string(call);
   for (char c : line + "\r\n") Teletype(static_cast<uint8_t>(c));
-  devices::ConsoleError("zul-temp.exe: " + line + "\n");
+  devices::ConsoleError("zulander: zul-temp.exe: " + line + "\n");
   EndChild(0xFF, 0);
 }
 

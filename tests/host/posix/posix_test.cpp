@@ -76,29 +76,31 @@ class HostBoundary : public ::testing::Test {
   std::vector<int> fds_;
 };
 
-// A first stop signal interrupts a blocking open and asks for the stop; a
+// A first stop signal interrupts a blocking read and asks for the stop; a
 // second ends the process at once, even when the program did not stop.
 TEST_F(HostBoundary, StopSignalsInterruptBlockingCallsAndASecondEndsAtOnce) {
-  const fs::path fifo = dir_ / "fifo";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  int ready[2];
+  int idle[2], ready[2];  // nobody ever writes to `idle`
+  ASSERT_EQ(pipe(idle), 0);
   ASSERT_EQ(pipe(ready), 0);
   const pid_t pid = fork();
   if (pid == 0) {
     host::posix::InstallStopSignals();  // and no stop handler: a program that goes on
-    const int r = host::posix::OpenFile(fifo.string(), host::posix::FileAccess::Read);
+    char byte;
+    const auto r = static_cast<int>(host::posix::ReadFile(idle[0], &byte, 1));
     (void)!write(ready[1], &r, sizeof r);
     for (;;) pause();
   }
   close(ready[1]);
   bool blocked = false;
-  for (int i = 0; i < 1000 && !blocked; ++i, usleep(10000)) blocked = test::BlockedIn(pid) == SYS_openat;
+  for (int i = 0; i < 1000 && !blocked; ++i, usleep(10000)) blocked = test::BlockedIn(pid) == SYS_read;
   if (!blocked) kill(pid, SIGKILL);
   ASSERT_TRUE(blocked);
   kill(pid, SIGTERM);
   int result = 0;
   ASSERT_EQ(read(ready[0], &result, sizeof result), static_cast<ssize_t>(sizeof result));
   close(ready[0]);
+  close(idle[0]);
+  close(idle[1]);
   EXPECT_EQ(result, -EINTR);
   kill(pid, SIGTERM);
   int status = 0;
@@ -107,20 +109,77 @@ TEST_F(HostBoundary, StopSignalsInterruptBlockingCallsAndASecondEndsAtOnce) {
   EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
 }
 
-// zulander-sim given a FIFO as the program's file waits in open; SIGTERM ends
-// it through its exit steps, whose closing lines end in LF.
-TEST_F(HostBoundary, StopSignalEndsTheProgramBlockedInOpeningItsFile) {
+// The files are regular files only: a FIFO, a device or a folder is refused
+// at once, for reading or writing, and a FIFO is left as it was.
+TEST_F(HostBoundary, OnlyRegularFilesAreOpened) {
+  const fs::path fifo = dir_ / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  using host::posix::FileAccess;
+  for (const std::string& path : {fifo.string(), std::string("/dev/null"), dir_.string()}) {
+    SCOPED_TRACE(path);
+    for (const FileAccess access : {FileAccess::Read, FileAccess::Write, FileAccess::ReadWrite}) {
+      // A folder opened for writing answers EISDIR, access denied to DOS too.
+      const int r = host::posix::OpenFile(path, access);
+      EXPECT_TRUE(r == -EACCES || (r == -EISDIR && path == dir_.string())) << r;
+    }
+  }
+  EXPECT_EQ(host::posix::CreateFile(fifo.string()), -EACCES);
+  EXPECT_EQ(host::posix::CreateNewFile(fifo.string()), -EEXIST);
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  const int fd = host::posix::CreateFile((dir_ / "plain").string());
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+  host::posix::CloseFile(fd);
+}
+
+// zulander-sim given a FIFO as the program's file does not wait on it: the
+// program ends at once as when its file is missing, through its exit steps.
+TEST_F(HostBoundary, AFifoAsTheProgramsFileIsNeverWaitedOn) {
   const fs::path fifo = dir_ / "fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   test::Child::Options options;
   options.std_fds[1] = OutputFile("stdout");
   test::Child sim({kSim, "--exe", fifo.string(), "--out", dir_.string()}, options);
-  ASSERT_TRUE(sim.Until([&] { return sim.BlockedIn() == SYS_openat; }, 60s));
-  kill(sim.pid(), SIGTERM);
-  EXPECT_EQ(sim.Wait(20s), 128 + SIGTERM);
+  EXPECT_EQ(sim.Wait(20s), 0);
   const std::string out = ReadText(dir_ / "stdout");
   EXPECT_EQ(out.rfind("Thank you for your interest in Zulander.\nSend comments to ", 0), 0u) << out;
   EXPECT_EQ(out.find('\r'), std::string::npos);
+}
+
+// The printer a FIFO whose reader takes nothing (its pipe holds one page,
+// the article is longer): the print fails within the printer's timeout as a
+// printer off line does, or, given a long timeout, the first SIGTERM ends
+// the wait and the program through its exit steps.
+TEST_F(HostBoundary, PrinterFifoThatTakesNothingFailsThePrintOrStops) {
+  const fs::path fifo = dir_ / "printer";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  ASSERT_GT(fcntl(reader, F_SETPIPE_SZ, 4096), 0);
+  const std::string script = std::string(ZUL_SOURCE_DIR) + "/tests/viewer/printer_fails.zsim";
+  for (const bool stop : {false, true}) {
+    SCOPED_TRACE(stop);
+    test::Child::Options options;
+    options.std_fds[1] = OutputFile(stop ? "stdout-stop" : "stdout");
+    options.std_fds[2] = OutputFile(stop ? "stderr-stop" : "stderr");
+    options.env = {std::string("ZULANDER_PRINTER_TIMEOUT=") + (stop ? "60" : "1")};
+    const auto start = std::chrono::steady_clock::now();
+    test::Child sim({kSim, "--exe", std::string(ZUL_BUILD_DIR) + "/data/content/region.bin", "--script",
+                     script, "--printer", fifo.string(), "--out", dir_.string(), "--max-time", "60"},
+                    options);
+    if (stop) {
+      ASSERT_TRUE(sim.Until([&] { return sim.BlockedIn() == SYS_poll; }, 60s));
+      kill(sim.pid(), SIGTERM);
+      EXPECT_EQ(sim.Wait(10s), 128 + SIGTERM);
+      EXPECT_EQ(ReadText(dir_ / "stdout-stop").rfind("Thank you for your interest in Zulander.", 0), 0u);
+    } else {
+      EXPECT_EQ(sim.Wait(60s), 0) << ReadText(dir_ / "stderr");  // the script saw "Print error !"
+      EXPECT_NE(ReadText(dir_ / "stderr").find("zulander-sim: printer " + fifo.string() + ": "),
+                std::string::npos);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
+  }
+  close(reader);
 }
 
 // Without a display the machine has no VGA: the one line, exit code 1, also

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Prints the 407-line article through a CUPS scheduler of this test's own to
 # a cups-pdf queue, waits for the job to complete and counts the pages of the
-# PDF it wrote against the text filter's lines per page.
+# PDF it wrote against the text filter's lines per page. Then a queue that
+# does not exist, and the scheduler stopped (SIGSTOP) before and after the
+# job is made: each a "Print error !" with its reason, no job left behind.
 # Arguments: zulander-sim, the content region, the script that prints.
 set -euo pipefail
 sim=$1 region=$2 script=$3
@@ -32,6 +34,7 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 [ -f "$ppd" ] && [ -x /usr/lib/cups/backend/cups-pdf ] || fail "printer-driver-cups-pdf is missing"
 command -v pdfinfo >/dev/null || fail "pdfinfo is missing (poppler-utils)"
+command -v cc >/dev/null || fail "no C compiler for the test's shim"
 
 work=$(mktemp -d /tmp/zul-cups.XXXXXX)
 chmod 755 "$work"   # the filters run as lp
@@ -42,6 +45,7 @@ export CUPS_SERVER=$work/cups.sock
 
 cleanup() {
   if [ -n "$cupsd_pid" ]; then
+    kill -CONT "$cupsd_pid" 2>/dev/null || true
     lpadmin -x "$queue" 2>/dev/null || true
     kill "$cupsd_pid" 2>/dev/null || true
     wait "$cupsd_pid" 2>/dev/null || true
@@ -98,7 +102,7 @@ lpadmin -p "$queue" -v "cups-pdf:/$queue" -P "$ppd" -E 2>"$work/log/lpadmin.err"
 
 "$sim" --max-time 60 --exe "$region" --script "$script" --out "$work/out" --printer "cups:$queue" \
   >"$work/out/sim.log" 2>&1 || fail "zulander-sim: $(cat "$work/out/sim.log")"
-if grep "^printer" "$work/out/sim.log" >/dev/null; then fail "$(cat "$work/out/sim.log")"; fi
+if grep "zulander-sim: printer" "$work/out/sim.log" >/dev/null; then fail "$(cat "$work/out/sim.log")"; fi
 
 job_done() { [ -n "$(lpstat -W completed -o "$queue")" ] && [ -z "$(lpstat -W not-completed -o "$queue")" ]; }
 if ! poll 120 job_done; then
@@ -125,9 +129,80 @@ expected=$(((lines + per_page - 1) / per_page))
 # script expects it) and the reason goes to standard error.
 "$sim" --max-time 60 --exe "$region" --script "$(dirname "$script")/printer_fails.zsim" --out "$work/out" \
   --printer "cups:${queue}_missing" >"$work/out/missing.log" 2>&1 || fail "zulander-sim: $(cat "$work/out/missing.log")"
-grep "^printer cups:${queue}_missing: " "$work/out/missing.log" >/dev/null ||
+grep "^zulander-sim: printer cups:${queue}_missing: no CUPS queue named ${queue}_missing$" "$work/out/missing.log" >/dev/null ||
   fail "no reason on standard error: $(cat "$work/out/missing.log")"
-grep "^printer" "$work/out/missing.log"
+grep "zulander-sim: printer" "$work/out/missing.log"
 
 echo "page size $size: $per_page lines a page, $lines lines: $expected pages expected, $pages in the PDF"
 ((pages >= expected - 1 && pages <= expected + 1)) || fail "$pages pages, expected $expected (within one)"
+
+# The scheduler stops answering. Each wait of the printer is cut to a second.
+fails() { # NAME [ENV...]: the failing print, its messages in $work/out/NAME.log
+  local name=$1 start=$SECONDS
+  shift
+  env ZULANDER_PRINTER_TIMEOUT=1 "$@" "$sim" --max-time 60 --exe "$region" \
+    --script "$(dirname "$script")/printer_fails.zsim" --out "$work/out" --printer "cups:$queue" \
+    >"$work/out/$name.log" 2>&1 || fail "zulander-sim, $name: $(cat "$work/out/$name.log")"
+  ((SECONDS - start < 20)) || fail "$name: $((SECONDS - start)) s"
+  grep "zulander-sim: printer cups:$queue: " "$work/out/$name.log"
+}
+jobs_now() { lpstat -W all -o "$queue" | wc -l; }
+before=$(jobs_now)
+
+# Stopped before the print: the queue's lookup gets no answer, so no job is
+# ever asked for.
+kill -STOP "$cupsd_pid"
+fails stopped-before
+kill -CONT "$cupsd_pid"
+grep -q "cannot look up the queue: no answer in 1 s" "$work/out/stopped-before.log" || fail "no reason given"
+poll 10 scheduler_up || fail "the scheduler did not come back"
+[ "$(jobs_now)" -eq "$before" ] || fail "a job was made: $(lpstat -W all -o "$queue")"
+
+# Stopped once the job is made, just before its text goes out (a shim in
+# the sim stops the scheduler at the first chunked request and lets it go on
+# at the next connection, the cancel's at the end of the run).
+cat >"$work/stop_shim.c" <<'SHIM'
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/socket.h>
+
+static int state;  /* 0, 1: the scheduler stopped, 2: going on again */
+
+static void StopBefore(const void *buf, size_t n) {
+  if (state == 0 && memmem(buf, n, "Transfer-Encoding: chunked", 26)) {
+    state = 1;
+    kill(atoi(getenv("ZUL_STOP_PID")), SIGSTOP);
+  }
+}
+
+ssize_t send(int fd, const void *buf, size_t n, int flags) {
+  StopBefore(buf, n);
+  return ((ssize_t(*)(int, const void *, size_t, int))dlsym(RTLD_NEXT, "send"))(fd, buf, n, flags);
+}
+
+ssize_t sendto(int fd, const void *buf, size_t n, int flags, const struct sockaddr *to, socklen_t len) {
+  StopBefore(buf, n);
+  return ((ssize_t(*)(int, const void *, size_t, int, const struct sockaddr *, socklen_t))dlsym(
+      RTLD_NEXT, "sendto"))(fd, buf, n, flags, to, len);
+}
+
+int connect(int fd, const struct sockaddr *to, socklen_t len) {
+  if (state == 1) {
+    state = 2;
+    kill(atoi(getenv("ZUL_STOP_PID")), SIGCONT);
+  }
+  return ((int (*)(int, const struct sockaddr *, socklen_t))dlsym(RTLD_NEXT, "connect"))(fd, to, len);
+}
+SHIM
+cc -shared -fPIC -o "$work/stop_shim.so" "$work/stop_shim.c" -ldl || fail "the shim does not build"
+fails stopped-after ZUL_STOP_PID="$cupsd_pid" LD_PRELOAD="$work/stop_shim.so" \
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
+kill -CONT "$cupsd_pid"
+grep -q "no answer in 1 s" "$work/out/stopped-after.log" || fail "no reason given"
+[ "$(jobs_now)" -eq "$((before + 1))" ] || fail "no job was made: $(lpstat -W all -o "$queue")"
+job_cancelled() { [ -z "$(lpstat -W not-completed -o "$queue")" ]; }
+poll 30 job_cancelled || fail "the job was left: $(lpstat -W all -o "$queue" -l)"
+grep -q "\\[Job [0-9]*\\] Job canceled by" "$work/log/error_log" || fail "no job was cancelled: $(tail "$work/log/error_log")"

@@ -1,7 +1,14 @@
 // The host's printers: the file printer's appending and failures, the text
 // the CUPS printer sends, and LPT1 as a DOS device.
-#include <gtest/gtest.h>
+#include "host/printer/printer.h"
 
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -28,11 +35,11 @@ TEST_F(FilePrinterTest, AppendsWithoutTruncating) {
   const fs::path path = dir_ / "out.prn";
   std::ofstream(path, std::ios::binary) << "earlier\r\n";
   {
-    host::FilePrinter printer(path.string());
+    host::FilePrinter printer(path.string(), host::kPrinterTimeoutMs);
     EXPECT_TRUE(printer.Write(Bytes("one\xC4\r\n")));
     EXPECT_TRUE(printer.EndJob());
   }
-  host::FilePrinter again(path.string());
+  host::FilePrinter again(path.string(), host::kPrinterTimeoutMs);
   EXPECT_TRUE(again.Write(Bytes("two\r\n")));
   EXPECT_EQ(test::Contents(path), "earlier\r\none\xC4\r\ntwo\r\n");
 }
@@ -41,11 +48,32 @@ TEST_F(FilePrinterTest, EveryWriteFailsWhenTheFileCannotTakeIt) {
   // A link planted in the file's place, a missing directory, a full device.
   fs::create_symlink(dir_ / "target", dir_ / "link");
   for (const fs::path& path : {dir_ / "link", dir_ / "missing" / "out.prn", fs::path("/dev/full")}) {
-    host::FilePrinter printer(path.string());
+    host::FilePrinter printer(path.string(), host::kPrinterTimeoutMs);
     EXPECT_FALSE(printer.Write(Bytes("line\r\n"))) << path;
     EXPECT_FALSE(printer.Write(Bytes("line\r\n"))) << path;
   }
   EXPECT_FALSE(fs::exists(dir_ / "target"));
+}
+
+// A pipe whose reader stops reading: the write gives up after the timeout;
+// a reader that is gone: at once.
+TEST_F(FilePrinterTest, APipeThatTakesNothingFailsInBoundedTime) {
+  const fs::path fifo = dir_ / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  host::FilePrinter printer(fifo.string(), 300);
+  const std::string block(1 << 20, 'x');  // more than any pipe holds
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(printer.Write(Bytes(block)));
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds(300));
+  EXPECT_LT(waited, std::chrono::seconds(5));
+  close(reader);
+  signal(SIGPIPE, SIG_IGN);  // as the programs have it
+  const auto again = std::chrono::steady_clock::now();
+  EXPECT_FALSE(printer.Write(Bytes(block)));  // EPIPE, not a wait
+  EXPECT_LT(std::chrono::steady_clock::now() - again, std::chrono::milliseconds(250));
 }
 
 TEST(CupsPrinterText, CodePage437AsUtf8WithTheLineEndsKept) {
