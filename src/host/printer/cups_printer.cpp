@@ -10,6 +10,7 @@
 #include "host/posix/host_output.h"
 #include "host/posix/host_signals.h"
 #include "host/printer/cups_library.h"
+#include "host/printer/printer.h"
 
 namespace host {
 
@@ -29,16 +30,6 @@ std::string PrinterTextUtf8(std::span<const uint8_t> bytes) {
   }
   return text;
 }
-
-namespace {
-
-int64_t MonotonicMs() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return int64_t{ts.tv_sec} * 1000 + ts.tv_nsec / 1'000'000;
-}
-
-}  // namespace
 
 CupsPrinter::CupsPrinter(std::string destination, int timeout_ms)
     : destination_(std::move(destination)), timeout_ms_(timeout_ms) {}

@@ -13,18 +13,9 @@
 
 #include "host/posix/host_output.h"
 #include "host/posix/host_signals.h"
+#include "host/printer/printer.h"
 
 namespace host {
-namespace {
-
-int64_t MonotonicMs() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return int64_t{ts.tv_sec} * 1000 + ts.tv_nsec / 1'000'000;
-}
-
-}  // namespace
-
 FilePrinter::FilePrinter(std::string path, int timeout_ms) : path_(std::move(path)), timeout_ms_(timeout_ms) {
   // A pipe nobody reads fails at once instead of holding up the start.
   fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC,

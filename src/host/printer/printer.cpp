@@ -2,6 +2,8 @@
 // destination (looked up at the first print), or none.
 #include "host/printer/printer.h"
 
+#include <time.h>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -38,6 +40,12 @@ int TimeoutMs() {
 }
 
 }  // namespace
+
+int64_t MonotonicMs() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return int64_t{ts.tv_sec} * 1000 + ts.tv_nsec / 1'000'000;
+}
 
 std::unique_ptr<pc::PrinterSink> OpenPrinter(std::string dest, bool system_default) {
   if (dest.empty()) {

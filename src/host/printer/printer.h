@@ -1,6 +1,7 @@
 // The host setting that chooses what stands behind LPT1.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,9 @@ constexpr char kPrinterHelp[] =
 // does not answer) before the print fails; ZULANDER_PRINTER_TIMEOUT (in
 // seconds) sets another.
 constexpr int kPrinterTimeoutMs = 5000;
+
+// The monotonic clock in milliseconds, for the printers' deadlines.
+int64_t MonotonicMs();
 
 // DEST as given by --printer; "" takes ZULANDER_PRINTER, and then, if
 // system_default, the default CUPS destination. Without any of these there
