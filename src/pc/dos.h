@@ -13,13 +13,19 @@ using Handle = uint16_t;
 enum class Access : uint8_t { Read = 0, Write = 1, ReadWrite = 2 };
 enum class Origin : uint8_t { Start = 0, Current = 1, End = 2 };
 
-// DOS error codes as the runtime reports them in its I/O result.
+// DOS error codes as the runtime reports them in its I/O result, and as
+// the child's services answer them.
 constexpr uint16_t kInvalidFunction = 1;
 constexpr uint16_t kFileNotFound = 2;
 constexpr uint16_t kPathNotFound = 3;
 constexpr uint16_t kAccessDenied = 5;
 constexpr uint16_t kInvalidHandle = 6;
+constexpr uint16_t kInsufficientMemory = 8;
+constexpr uint16_t kInvalidBlock = 9;
+constexpr uint16_t kBadFormat = 11;
 constexpr uint16_t kInvalidData = 13;
+constexpr uint16_t kInvalidDrive = 15;
+constexpr uint16_t kNoMoreFiles = 18;
 constexpr uint16_t kWriteFault = 29;
 constexpr uint16_t kReadFault = 30;
 constexpr uint16_t kDiskFull = 39;

@@ -14,8 +14,6 @@ namespace {
 
 using cpu::Reg;
 
-constexpr uint16_t kInsufficientMemory = 8;
-constexpr uint16_t kBadFormat = 11;
 constexpr uint16_t kPspParagraphs = 0x10;
 constexpr size_t kLargestImage = 0xA0000;
 

@@ -23,10 +23,6 @@ namespace {
 
 using cpu::Reg;
 
-constexpr uint16_t kInsufficientMemory = 8;
-constexpr uint16_t kInvalidBlock = 9;
-constexpr uint16_t kInvalidDrive = 15;
-constexpr uint16_t kNoMoreFiles = 18;
 constexpr size_t kSearchesKept = 32;  // find-first states a child may leave unfinished
 constexpr uint16_t kStdin = 0, kStdout = 1, kStderr = 2, kStdaux = 3, kStdprn = 4;
 // Function 09h writes this much of its string per turn, then lets time pass.
@@ -255,7 +251,7 @@ void FindNext(uint32_t id) {
   const auto it = process.searches.find(id);
   if (it == process.searches.end() || it->second.next >= it->second.matches.size()) {
     if (it != process.searches.end()) process.searches.erase(it);
-    return FailWith(kNoMoreFiles);
+    return FailWith(dos::kNoMoreFiles);
   }
   PutFound(id, it->second.matches[it->second.next++]);
   Succeed();
@@ -292,7 +288,7 @@ void ChangeDirectory() {
 // 47h: the current directory without the drive and the leading "\".
 void CurrentDirectory() {
   const uint8_t drive = cpu::Low(Reg::DX);
-  if (drive != 0 && drive != 3) return FailWith(kInvalidDrive);
+  if (drive != 0 && drive != 3) return FailWith(dos::kInvalidDrive);
   const std::string path = drive::DosPath(process.current);
   const uint32_t at = cpu::Linear(cpu::Get(Reg::DS), cpu::Get(Reg::SI));
   for (uint32_t i = 0; i <= path.size(); ++i) {  // at most 63 characters: chdir sees to it
@@ -385,16 +381,16 @@ void Memory(uint8_t function) {
     const Grant grant = Allocate(cpu::Get(Reg::BX));
     if (!grant.segment) {
       cpu::Set(Reg::BX, grant.largest);
-      return FailWith(kInsufficientMemory);
+      return FailWith(dos::kInsufficientMemory);
     }
     cpu::Set(Reg::AX, *grant.segment);
     return Succeed();
   }
-  if (function == 0x49) return Free(cpu::Get(Reg::ES)) ? Succeed() : FailWith(kInvalidBlock);
+  if (function == 0x49) return Free(cpu::Get(Reg::ES)) ? Succeed() : FailWith(dos::kInvalidBlock);
   const Grant grant = Resize(cpu::Get(Reg::ES), cpu::Get(Reg::BX));
   if (grant.segment) return Succeed();
   cpu::Set(Reg::BX, grant.largest);
-  FailWith(process.blocks.count(cpu::Get(Reg::ES)) ? kInsufficientMemory : kInvalidBlock);
+  FailWith(process.blocks.count(cpu::Get(Reg::ES)) ? dos::kInsufficientMemory : dos::kInvalidBlock);
 }
 
 // The date and time: a fixed date, and the time of day that the machine's
