@@ -194,6 +194,12 @@ int CheckCode(x86emu_t* emu) {
     wide = wide || op == 0x66;
     op = *At(Linear(cs, ++ip));
   }
+  // An instruction ends within 15 bytes; the library's decoder does not stop
+  // a longer run of prefixes and writes past its own state.
+  if (IsPrefix(op)) {
+    Unprovided("an instruction longer than 15 bytes");
+    return 1;
+  }
   const uint8_t next = *At(Linear(cs, static_cast<uint16_t>(ip + 1)));
   bool fault = op == 0xD4 && next == 0;
   if (op == 0xF7 && (next >> 3 & 7) == 7) {
