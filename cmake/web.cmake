@@ -36,3 +36,17 @@ add_library(x86emu STATIC
   ${x86emu_dir}/ops.c ${x86emu_dir}/ops2.c ${x86emu_dir}/prim_ops.c)
 target_include_directories(x86emu SYSTEM PUBLIC ${x86emu_dir}/include)
 target_compile_options(x86emu PRIVATE -w)
+# A page has no host I/O ports: the library's direct access (used only
+# with iopl, which nothing here grants) reads open bus and writes nowhere.
+file(WRITE ${CMAKE_BINARY_DIR}/no_host_ports.h
+  "static inline unsigned char inb(unsigned p) { (void)p; return 0xFF; }\n"
+  "static inline unsigned short inw(unsigned p) { (void)p; return 0xFFFF; }\n"
+  "static inline unsigned inl(unsigned p) { (void)p; return 0xFFFFFFFF; }\n"
+  "static inline void outb(unsigned v, unsigned p) { (void)v; (void)p; }\n"
+  "static inline void outw(unsigned v, unsigned p) { (void)v; (void)p; }\n"
+  "static inline void outl(unsigned v, unsigned p) { (void)v; (void)p; }\n")
+target_compile_options(x86emu PRIVATE -include ${CMAKE_BINARY_DIR}/no_host_ports.h)
+
+# Halt ends the program with an exception, through Asyncify's waits.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)

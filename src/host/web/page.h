@@ -1,0 +1,60 @@
+// The calls between the machine and the page's JavaScript host
+// (page/zulander-page.js): events in, frames, sound and text out.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "host/scale.h"
+
+namespace host::web::page {
+
+// One input event, as the page queued it. The layout is shared with
+// zulander-page.js (its writeEvent).
+struct Event {
+  enum Kind : int32_t { None, KeyDown, KeyUp, Move, Button, Wheel, Stop, Blur };
+  int32_t kind = None;
+  int32_t text = 0;       // KeyDown: the layout's character, 0 for none
+  int32_t modifiers = 0;  // bit 0 Shift, 1 Ctrl, 2 Alt
+  int32_t button = 0;     // Button: 0 left, 1 right; bit 8 set when pressed
+  float x = 0, y = 0;     // Move: the pointer in output pixels
+  float dx = 0, dy = 0;   // Move: its motion in output pixels
+  int32_t wheel = 0;      // Wheel: notches away from the reader
+  char code[32] = {};     // Key: KeyboardEvent.code
+};
+static_assert(sizeof(Event) == 68);
+
+// Takes the oldest queued event; false when there is none.
+bool NextEvent(Event& event);
+
+// The page's clock (performance.now) in nanoseconds.
+int64_t NowNs();
+// Hands the browser control for `ms` milliseconds (the program's stack is
+// kept meanwhile); events that arrive wait in the page's queue.
+void Sleep(int ms);
+
+// The output's size in device pixels.
+struct Size {
+  int w = 0, h = 0;
+};
+Size OutputSize();
+// Shows an RGBA frame of w x h in `area` of the output.
+void Show(const uint8_t* rgba, int w, int h, const Rect& area);
+
+// Sound: the page plays (the reader has clicked or pressed a key).
+bool SoundOn();
+void Play(const int16_t* samples, size_t count);
+
+// The program's text output (lines end in LF); `error`: its standard error.
+void Text(std::string_view text, bool error);
+// The program has ended with `exit_code`.
+void Ended(int exit_code);
+
+// Test mode (the page's ?test): the machine stops at this machine time
+// until the test moves it on; -1 outside test mode.
+int64_t TestLimitNs();
+// Where the machine stands now, for the test.
+void Reached(int64_t machine_ns);
+
+}  // namespace host::web::page
