@@ -34,8 +34,22 @@ void Sleep(int ms) { emscripten_sleep(static_cast<unsigned>(ms)); }
 
 Size OutputSize() { return {zul_output_w(), zul_output_h()}; }
 
-void Show(const uint8_t* rgba, int w, int h, const Rect& area) {
-  zul_show(rgba, w, h, area.x, area.y, area.w, area.h);
+void Show(const FramePixels& frame, const Rect& area) {
+  static std::vector<uint8_t> rgba;
+  ToRgba(frame, rgba);
+  zul_show(rgba.data(), frame.width, frame.height, area.x, area.y, area.w, area.h);
+}
+
+// 0xFFRRGGBB words to R, G, B, A bytes.
+void ToRgba(const FramePixels& frame, std::vector<uint8_t>& rgba) {
+  rgba.resize(frame.pixels.size() * 4);
+  for (size_t i = 0; i < frame.pixels.size(); ++i) {
+    const uint32_t p = frame.pixels[i];
+    rgba[i * 4] = static_cast<uint8_t>(p >> 16);
+    rgba[i * 4 + 1] = static_cast<uint8_t>(p >> 8);
+    rgba[i * 4 + 2] = static_cast<uint8_t>(p);
+    rgba[i * 4 + 3] = 0xFF;
+  }
 }
 
 bool SoundOn() { return zul_sound_on() != 0; }

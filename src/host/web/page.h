@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
+#include "host/capture.h"
 #include "host/scale.h"
 
 namespace host::web::page {
@@ -39,8 +41,10 @@ struct Size {
   int w = 0, h = 0;
 };
 Size OutputSize();
-// Shows an RGBA frame of w x h in `area` of the output.
-void Show(const uint8_t* rgba, int w, int h, const Rect& area);
+// Shows a frame in `area` of the output.
+void Show(const FramePixels& frame, const Rect& area);
+// The frame as the canvas holds it: R, G, B, A bytes.
+void ToRgba(const FramePixels& frame, std::vector<uint8_t>& rgba);
 
 // Sound: the page plays (the reader has clicked or pressed a key).
 bool SoundOn();

@@ -1,11 +1,14 @@
 // What the page's test mode reads while the machine stands still: the
-// visible text and the state a frame is drawn from (host/capture.h).
+// visible text, the state a frame is drawn from (host/capture.h) and the
+// frame itself.
 #include <emscripten.h>
 
 #include <string>
 #include <vector>
 
 #include "host/capture.h"
+#include "host/web/page.h"
+#include "pc/clock.h"
 
 extern "C" {
 
@@ -21,6 +24,16 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* zul_test_state(int* size) {
   state = host::ScreenState();
   *size = static_cast<int>(state.size());
   return state.data();
+}
+
+// The frame at the machine's time as the canvas should hold it.
+EMSCRIPTEN_KEEPALIVE const uint8_t* zul_test_frame(int* size) {
+  static host::FramePixels frame;
+  static std::vector<uint8_t> rgba;
+  host::RenderPixelsInto(frame, pc::NowNs() / pc::kFrameNs);
+  host::web::page::ToRgba(frame, rgba);
+  *size = static_cast<int>(rgba.size());
+  return rgba.data();
 }
 
 }  // extern "C"

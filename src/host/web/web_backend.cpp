@@ -133,16 +133,7 @@ void WebBackend::Present(int64_t machine_ns, bool force) {
   if (!force && state_ == shown_) return;
   shown_.swap(state_);
   RenderPixelsInto(frame_, frame_number);
-  // 0xFFRRGGBB words to the canvas's R, G, B, A bytes.
-  rgba_.resize(frame_.pixels.size() * 4);
-  for (size_t i = 0; i < frame_.pixels.size(); ++i) {
-    const uint32_t p = frame_.pixels[i];
-    rgba_[i * 4] = static_cast<uint8_t>(p >> 16);
-    rgba_[i * 4 + 1] = static_cast<uint8_t>(p >> 8);
-    rgba_[i * 4 + 2] = static_cast<uint8_t>(p);
-    rgba_[i * 4 + 3] = 0xFF;
-  }
-  page::Show(rgba_.data(), frame_.width, frame_.height, area_);
+  page::Show(frame_, area_);
 }
 
 void WebBackend::QueueAudio(std::span<const int16_t> samples) {

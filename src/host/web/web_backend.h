@@ -44,7 +44,6 @@ class WebBackend final : public pc::Backend {
   std::vector<int16_t> audio_pending_;
 
   FramePixels frame_;
-  std::vector<uint8_t> rgba_;
   std::vector<uint8_t> shown_, state_;  // what the shown frame and the next are made of
   Rect area_;
 

@@ -217,20 +217,21 @@ const Zul = (() => {
 
   // --- Test mode (?test): a clock the test moves --------------------------
 
+  // The bytes a test hook answers (pointer, and their count through `size`).
+  function bytesOf(hook) {
+    const size = Module._malloc(4);
+    const ptr = hook(size);
+    const bytes = Module.HEAPU8.slice(ptr, ptr + Module.HEAP32[size >> 2]);
+    Module._free(size);
+    return bytes;
+  }
+
   const test = {
     // Lets the machine run up to machine time `ns`.
     runTo(ns) { state.limitNs = ns; },
     text() { return Module.UTF8ToString(Module._zul_test_text()); },
-    state() {
-      const size = Module._malloc(4);
-      const ptr = Module._zul_test_state(size);
-      const bytes = Module.HEAPU8.slice(ptr, ptr + Module.HEAP32[size >> 2]);
-      Module._free(size);
-      return Array.from(bytes);
-    },
-    pixels() {
-      return Array.from(context.getImageData(0, 0, canvas.width, canvas.height).data);
-    },
+    state() { return Array.from(bytesOf(Module._zul_test_state)); },
+    frame() { return bytesOf(Module._zul_test_frame); },
   };
 
   start();
