@@ -1,6 +1,6 @@
 // What the page's test mode reads while the machine stands still: the
-// visible text, the state a frame is drawn from (host/capture.h) and the
-// frame itself.
+// visible text, the state a frame is drawn from (host/capture.h), the
+// frame itself and the scroll position.
 #include <emscripten.h>
 
 #include <string>
@@ -9,6 +9,7 @@
 #include "host/capture.h"
 #include "host/web/page.h"
 #include "pc/clock.h"
+#include "pc/video.h"
 
 extern "C" {
 
@@ -25,6 +26,9 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* zul_test_state(int* size) {
   *size = static_cast<int>(state.size());
   return state.data();
 }
+
+// The first pixel line of the text the adapter shows.
+EMSCRIPTEN_KEEPALIVE int zul_test_pixel_line() { return pc::CrtcStartCell() / 80 * 16 + pc::CrtcRowScan(); }
 
 // The frame at the machine's time as the canvas should hold it.
 EMSCRIPTEN_KEEPALIVE const uint8_t* zul_test_frame(int* size) {

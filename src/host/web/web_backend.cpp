@@ -20,6 +20,12 @@ constexpr int64_t kMsNs = 1'000'000;
 // The monitor shows a frame from the end of the retrace and the blank lines
 // after it: what the program has set up by then is in the picture.
 constexpr int64_t kDisplayStartNs = 35 * pc::kScanLineNs;
+// The browser wakes a sleeper a little late, every time. The machine then
+// runs on behind the wall clock and catches up (its next sleeps are
+// shorter) rather than skip that time: a skip, each frame, would lose the
+// program time it counts in retraces. Only further behind (a hidden tab is
+// woken once a second) does the machine jump to the wall clock.
+constexpr int64_t kMaxBehindNs = 200 * kMsNs;
 
 void SendCodes(const ScanCodes& codes, uint8_t ascii) {
   for (int i = 0; i < codes.count; ++i) pc::QueueScanCode(codes.bytes[i], i == codes.count - 1 ? ascii : 0);
@@ -73,7 +79,8 @@ int64_t WebBackend::WaitForWall(int64_t t_ns) {
     area_ = area;
     shown_.clear();  // drawn again where the picture now goes
   }
-  return std::max(t_ns, page::NowNs() - wall_origin_ns_);
+  const int64_t wall_ns = page::NowNs() - wall_origin_ns_;
+  return wall_ns - t_ns > kMaxBehindNs ? wall_ns : t_ns;
 }
 
 // Test mode: the machine stands at `t_ns`, its frame on the canvas, until

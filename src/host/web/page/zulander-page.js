@@ -15,7 +15,9 @@ const Zul = (() => {
   const EVENT = { KeyDown: 1, KeyUp: 2, Move: 3, Button: 4, Wheel: 5, Stop: 6, Blur: 7 };
   const events = [];
   const state = {
-    output: '',          // the program's text output
+    output: '',          // the program's text output, as it came
+    stdout: '',          // the same, standard output
+    stderr: '',          // and standard error
     exitCode: null,      // set when the program has ended
     limitNs: params.has('test') ? 0 : -1,  // test mode: where the machine stops
     reachedNs: -1,       // test mode: where it stands
@@ -164,8 +166,11 @@ const Zul = (() => {
 
   // --- The program's text and its end -------------------------------------
 
-  function text(ptr, size) {
-    state.output += new TextDecoder('utf-8').decode(Module.HEAPU8.subarray(ptr, ptr + size));
+  function text(ptr, size, error) {
+    const t = new TextDecoder('utf-8').decode(Module.HEAPU8.subarray(ptr, ptr + size));
+    state.output += t;
+    if (error) state.stderr += t;
+    else state.stdout += t;
   }
 
   function ended(code) {
@@ -232,6 +237,7 @@ const Zul = (() => {
     text() { return Module.UTF8ToString(Module._zul_test_text()); },
     state() { return Array.from(bytesOf(Module._zul_test_state)); },
     frame() { return bytesOf(Module._zul_test_frame); },
+    pixelLine() { return Module._zul_test_pixel_line(); },
   };
 
   start();

@@ -1,0 +1,137 @@
+// The page on its own clock: a damaged program file ends as on the desktop,
+// a browser without WebAssembly or Web Audio gets a plain message, and a
+// key held through real key events scrolls at the sim's speed.
+'use strict';
+
+const assert = require('assert');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { execFileSync } = require('child_process');
+const { serve, launch, open, webDir } = require('./browser');
+
+const sim = process.env.ZULANDER_SIM || path.resolve(__dirname, '../../build/test/bin/zulander-sim');
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function ended(page) {
+  await page.waitForFunction(() => Zul.state.exitCode !== null, { timeout: 60000 });
+  return page.evaluate(() => ({ code: Zul.state.exitCode, stdout: Zul.state.stdout, stderr: Zul.state.stderr,
+                                message: document.getElementById('message').textContent }));
+}
+
+// What zulander-sim does with the same program file: its output and status.
+function desktopEnding(file) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zul-web-'));
+  const exe = path.join(dir, 'zulander');
+  if (file) fs.writeFileSync(exe, file);
+  const out = path.join(dir, 'out'), err = path.join(dir, 'err');
+  let code = 0;
+  try {
+    execFileSync('sh', ['-c', `"$0" --exe "$1" >"$2" 2>"$3"`, sim, exe, out, err]);
+  } catch (e) {
+    code = e.status;
+  }
+  const result = { code, stdout: fs.readFileSync(out, 'utf8'), stderr: fs.readFileSync(err, 'utf8') };
+  fs.rmSync(dir, { recursive: true });
+  return result;
+}
+
+async function damagedFiles(browser) {
+  const good = fs.readFileSync(path.join(webDir, 'zulander.dat'));
+  const altered = Buffer.from(good);
+  altered[5000] ^= 0x55;
+  const cases = [
+    ['missing', null],
+    ['cut', good.subarray(0, good.length - 1000)],
+    ['cut to nothing', Buffer.alloc(0)],
+    ['altered', altered],
+    ['longer', Buffer.concat([good, Buffer.from('x')])],
+  ];
+  for (const [what, file] of cases) {
+    const server = await serve(webDir, { '/zulander.dat': file });
+    const page = await open(browser, server);
+    const got = await ended(page);
+    const want = desktopEnding(file);
+    assert.deepStrictEqual({ code: got.code, stdout: got.stdout, stderr: got.stderr }, want, what);
+    assert.ok(got.message.includes(want.stdout.trim()), `${what}: the closing lines are shown in the page`);
+    await page.close();
+    server.close();
+    console.log(`ok a ${what} program file ends as on the desktop`);
+  }
+}
+
+async function plainMessages(browser) {
+  const server = await serve(webDir);
+  for (const missing of ['WebAssembly', 'AudioContext']) {
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument((name) => { delete window[name]; }, missing);
+    await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    const shown = await page.evaluate(() => ({
+      message: document.getElementById('message').hidden ? '' : document.getElementById('message').textContent,
+      stage: !document.getElementById('stage').hidden,
+    }));
+    assert.match(shown.message, new RegExp(missing === 'WebAssembly' ? 'WebAssembly' : 'Web Audio'));
+    assert.ok(!shown.stage, `without ${missing} no canvas is shown`);
+    await page.close();
+    console.log(`ok without ${missing}: a plain message`);
+  }
+  server.close();
+}
+
+// Down held for two seconds in the 407-line article: 327 pixel lines a
+// second (a pixel line per 96 scan lines), within a frame's worth.
+async function heldDownScrolls(browser) {
+  const server = await serve(webDir);
+  const page = await open(browser, server);
+  const text = () => page.evaluate(() => Zul.test.text());
+  const waitFor = async (what) => {
+    for (let i = 0; i < 200 && !(await text()).includes(what); ++i) await sleep(50);
+    assert.ok((await text()).includes(what), `"${what}" did not appear`);
+  };
+  await sleep(2000);
+  await page.keyboard.press('Enter');
+  await waitFor("READERS' CORNER");
+  await sleep(1000);
+  await page.keyboard.press('3');
+  await sleep(300);
+  await page.keyboard.press('Enter');
+  await sleep(2000);
+  await page.keyboard.press('Enter');
+  await waitFor('Press F1 for options');
+  await sleep(1000);
+  const line = () => page.evaluate(() => Zul.test.pixelLine());
+  const from = await line();
+  await page.evaluate(() => {
+    window.heldStamps = [];
+    for (const type of ['keydown', 'keyup'])
+      window.addEventListener(type, (e) => { if (!e.repeat) heldStamps.push(e.timeStamp); });
+  });
+  await page.keyboard.down('ArrowDown');
+  await sleep(2000);
+  await page.keyboard.up('ArrowDown');
+  await sleep(300);
+  const moved = (await line()) - from;
+  const [down, up] = await page.evaluate(() => heldStamps);
+  const lineNs = 96 * 31778, frameNs = 449 * 31778;
+  const expected = ((up - down) * 1e6) / lineNs;
+  assert.ok(Math.abs(moved - expected) <= frameNs / lineNs,
+            `${moved} pixel lines in ${(up - down).toFixed(1)} ms held; ${expected.toFixed(1)} expected`);
+  console.log(`ok Down held ${(up - down).toFixed(0)} ms scrolled ${moved} pixel lines (${expected.toFixed(1)} expected)`);
+  await page.close();
+  server.close();
+}
+
+(async () => {
+  const browser = await launch();
+  let failed = 0;
+  for (const test of [damagedFiles, plainMessages, heldDownScrolls]) {
+    try {
+      await test(browser);
+    } catch (e) {
+      ++failed;
+      console.log(`FAILED ${test.name}: ${e.message}`);
+    }
+  }
+  await browser.close();
+  process.exit(failed ? 1 : 0);
+})();
