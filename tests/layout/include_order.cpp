@@ -29,9 +29,18 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
 };
 constexpr std::string_view kBackEnds = "host";
 
-// Libraries of the window, the sound device and the printer: the back ends'
-// alone.
-constexpr std::string_view kHostLibraries[] = {"SDL", "X11/", "GL/", "alsa/", "cups/"};
+// Libraries of the window, the sound device, the printer and the page: the
+// back ends' alone.
+constexpr std::string_view kHostLibraries[] = {"SDL", "X11/", "GL/", "alsa/", "cups/", "emscripten"};
+
+// Each back end under host is its own: none includes another's folder, and
+// the libraries of the desktop's window and of the browser's page stay with
+// the back end they belong to (what all of them share is host/ itself).
+const std::set<std::string> kBackEndFolders = {"sdl", "sim", "web"};
+const std::map<std::string, std::set<std::string_view>> kBackEndLibraries = {
+    {"sdl", {"SDL", "X11/", "GL/", "alsa/"}},
+    {"web", {"emscripten"}},
+};
 
 bool IsSource(const fs::path& path) {
   const std::string extension = path.extension().string();
@@ -89,6 +98,37 @@ int main(int argc, char** argv) {
   }
 
   int includes = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(src / kBackEnds)) {
+    if (!entry.is_regular_file() || !IsSource(entry.path())) continue;
+    const fs::path relative = fs::relative(entry.path(), src / kBackEnds);
+    const std::string own = relative.begin()->string();
+    std::ifstream in(entry.path());
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+      bool quoted = false;
+      const std::string header = IncludedHeader(line, quoted);
+      if (header.empty()) continue;
+      ++includes;
+      const std::string where = "src/host/" + relative.string() + ":" + std::to_string(number);
+      if (quoted) {
+        const fs::path reached = header;
+        auto part = reached.begin();
+        if (part == reached.end() || part->string() != kBackEnds || ++part == reached.end()) continue;
+        const std::string folder = part->string();
+        if (kBackEndFolders.contains(folder) && folder != own)
+          fault(where, "host/" + own + " may not include \"" + header + "\", another back end's");
+        continue;
+      }
+      for (const auto& [back_end, libraries] : kBackEndLibraries) {
+        if (back_end == own) continue;
+        for (const std::string_view library : libraries) {
+          if (header.starts_with(library))
+            fault(where, "only host/" + back_end + " may include <" + header + ">");
+        }
+      }
+    }
+  }
+
   for (const auto& entry : fs::recursive_directory_iterator(src)) {
     if (!entry.is_regular_file() || !IsSource(entry.path())) continue;
     const fs::path relative = fs::relative(entry.path(), src);
