@@ -1,6 +1,7 @@
 // The page on its own clock: a damaged program file ends as on the desktop,
-// a browser without WebAssembly or Web Audio gets a plain message, and a
-// key held through real key events scrolls at the sim's speed.
+// a browser without WebAssembly or Web Audio gets a plain message, a key
+// held through real key events scrolls at the sim's speed, and the sound
+// the worklet plays is the sim's.
 'use strict';
 
 const assert = require('assert');
@@ -121,10 +122,58 @@ async function heldDownScrolls(browser) {
   server.close();
 }
 
+function wavSamples(file) {
+  const bytes = fs.readFileSync(file);
+  const samples = new Int16Array((bytes.length - 44) / 2);
+  for (let i = 0; i < samples.length; ++i) samples[i] = bytes.readInt16LE(44 + 2 * i);
+  return samples;
+}
+
+// Tune 4 at start-up: what the worklet plays is, sample for sample, what
+// the sim writes to its WAV file, with no gap. The test's clock moves the
+// machine on with the wall clock, 150 ms ahead of it.
+async function soundEqualsTheSims(browser) {
+  const seconds = 3, rate = 49716;
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zul-web-'));
+  const wav = path.join(dir, 'tune4.wav');
+  try {
+    execFileSync(sim, ['--exe', path.join(webDir, 'zulander.dat'), '--wav', wav, '--max-time', `${seconds + 1}`]);
+  } catch (e) {
+    assert.strictEqual(e.status, 124, 'the sim ran out of its time');
+  }
+  const want = wavSamples(wav);
+  fs.rmSync(dir, { recursive: true });
+
+  const server = await serve(webDir);
+  const page = await open(browser, server, '?test');
+  await page.evaluate(() => Zul.test.startSound());
+  await page.waitForFunction(() => Zul.sound.on);
+  const start = Date.now();
+  while (Date.now() - start < (seconds + 0.5) * 1000) {
+    await page.evaluate((t) => Zul.test.runTo(t), (Date.now() - start + 150) * 1e6);
+    await sleep(10);
+  }
+  const played = await page.evaluate(() => {
+    const all = [];
+    for (const block of Zul.sound.echo) for (const v of block) all.push(Math.round(v * 32768));
+    return all;
+  });
+  await page.close();
+  server.close();
+  // Both start with the same silence; the worklet's own lead-in is silence too.
+  const firstSound = (s) => s.findIndex((v) => v !== 0);
+  const got = played.slice(firstSound(played)), expected = Array.from(want.slice(firstSound(want)));
+  const n = Math.floor((seconds - 1) * rate);
+  assert.ok(got.length >= n, `the worklet played ${got.length} samples of sound, ${n} expected`);
+  const differs = got.slice(0, n).findIndex((v, i) => v !== expected[i]);
+  assert.strictEqual(differs, -1, `the sound differs from the sim's at sample ${differs}`);
+  console.log(`ok tune 4: ${n} samples played as the sim made them`);
+}
+
 (async () => {
   const browser = await launch();
   let failed = 0;
-  for (const test of [damagedFiles, plainMessages, heldDownScrolls]) {
+  for (const test of [damagedFiles, plainMessages, heldDownScrolls, soundEqualsTheSims]) {
     try {
       await test(browser);
     } catch (e) {

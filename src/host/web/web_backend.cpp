@@ -49,6 +49,7 @@ int64_t WebBackend::Advance(int64_t t_ns) {
   if (t_ns < next_wake_ns_) return t_ns;
   if (!display_due_) {
     // A frame begins; a machine held up may reach it after its display.
+    HandOverAudio();
     if (test_limit_ns_ < 0) t_ns = WaitForWall(t_ns);
     const int64_t start = t_ns / pc::kFrameNs * pc::kFrameNs;
     next_frame_ns_ = start + pc::kFrameNs;
@@ -67,9 +68,6 @@ int64_t WebBackend::Advance(int64_t t_ns) {
 // takes the events that came; answers the machine time reached.
 int64_t WebBackend::WaitForWall(int64_t t_ns) {
   if (wall_origin_ns_ < 0) wall_origin_ns_ = page::NowNs() - t_ns;
-  sound_on_ = page::SoundOn();
-  if (sound_on_ && !audio_pending_.empty()) page::Play(audio_pending_.data(), audio_pending_.size());
-  audio_pending_.clear();
   pointer_.BeginFrame();
   const int64_t ahead_ns = t_ns - (page::NowNs() - wall_origin_ns_);
   page::Sleep(static_cast<int>(std::max<int64_t>(0, ahead_ns / kMsNs)));
@@ -141,6 +139,14 @@ void WebBackend::Present(int64_t machine_ns, bool force) {
   shown_.swap(state_);
   RenderPixelsInto(frame_, frame_number);
   page::Show(frame_, area_);
+}
+
+// The chip's sound of the frame that ended, to the page's worklet; the
+// machine makes sound only while the page plays it.
+void WebBackend::HandOverAudio() {
+  if (sound_on_ && !audio_pending_.empty()) page::Play(audio_pending_.data(), audio_pending_.size());
+  audio_pending_.clear();
+  sound_on_ = page::SoundOn();
 }
 
 void WebBackend::QueueAudio(std::span<const int16_t> samples) {

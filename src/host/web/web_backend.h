@@ -30,6 +30,7 @@ class WebBackend final : public pc::Backend {
  private:
   int64_t WaitForWall(int64_t t_ns);
   void HoldForTest(int64_t t_ns);
+  void HandOverAudio();
   void TakeEvents();
   void OnKey(const page::Event& e);
   void ReleaseAllKeys();

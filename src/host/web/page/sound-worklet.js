@@ -55,14 +55,16 @@ class SoundQueue {
 
 if (typeof registerProcessor === 'function') {
   registerProcessor('zulander-sound', class extends AudioWorkletProcessor {
-    constructor() {
+    constructor(options) {
       super();
+      this.echo = options.processorOptions && options.processorOptions.echo;
       this.queue = new SoundQueue(sampleRate);
       this.port.onmessage = (m) => this.queue.push(m.data);
     }
 
     process(inputs, outputs) {
       this.queue.pull(outputs[0][0]);
+      if (this.echo) this.port.postMessage({ block: outputs[0][0].slice() });
       if (currentFrame % (128 * 64) === 0)
         this.port.postMessage({ underruns: this.queue.underruns, played: this.queue.played });
       return true;

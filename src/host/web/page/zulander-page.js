@@ -129,7 +129,7 @@ const Zul = (() => {
 
   // --- Sound -------------------------------------------------------------
 
-  const sound = { context: null, node: null, on: false, starting: false, underruns: 0, played: 0 };
+  const sound = { context: null, node: null, on: false, starting: false, underruns: 0, played: 0, echo: [] };
   const RATE_HZ = 49716;  // the chip's rate (pc::kOplRateHz)
 
   function startSound() {
@@ -140,8 +140,13 @@ const Zul = (() => {
     const ready = () => { sound.on = true; hint.hidden = true; };
     if (context.audioWorklet) {
       context.audioWorklet.addModule('sound-worklet.js').then(() => {
-        sound.node = new AudioWorkletNode(context, 'zulander-sound');
-        sound.node.port.onmessage = (m) => { sound.underruns = m.data.underruns; sound.played = m.data.played; };
+        // In test mode the worklet hands back every block it plays.
+        sound.node = new AudioWorkletNode(context, 'zulander-sound',
+                                          { processorOptions: { echo: state.limitNs >= 0 } });
+        sound.node.port.onmessage = (m) => {
+          if (m.data.block) sound.echo.push(m.data.block);
+          else Object.assign(sound, m.data);
+        };
         sound.node.connect(context.destination);
         return context.resume();
       }).then(ready);
@@ -238,6 +243,7 @@ const Zul = (() => {
     state() { return Array.from(bytesOf(Module._zul_test_state)); },
     frame() { return bytesOf(Module._zul_test_frame); },
     pixelLine() { return Module._zul_test_pixel_line(); },
+    startSound,
   };
 
   start();
