@@ -4,9 +4,9 @@
 
 #include <string_view>
 
-#include "host/posix/host_files.h"
 #include "host/web/page.h"
 #include "host/web/web_backend.h"
+#include "host/web/web_files.h"
 #include "pc/clock.h"
 #include "pc/console.h"
 #include "pc/runtime.h"
@@ -30,7 +30,7 @@ class PageConsole final : public pc::ConsoleSink {
 int main() {
   pc::Config config;
   config.program_path = kProgramPath;
-  host::posix::PosixFiles files;
+  host::web::WebFiles files;
   config.files = &files;
   if (::mkdir(kChildDrive, 0700) == 0) config.child_drive = kChildDrive;
   PageConsole console;

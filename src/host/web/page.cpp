@@ -15,6 +15,7 @@ EM_JS(void, zul_show, (const void* rgba, int w, int h, int x, int y, int aw, int
 EM_JS(int, zul_sound_on, (), { return Zul.soundOn() ? 1 : 0; });
 EM_JS(void, zul_play, (const void* samples, int count), { Zul.play(samples, count); });
 EM_JS(void, zul_text, (const char* text, int size, int error), { Zul.text(text, size, error); });
+EM_JS(void, zul_store, (), { Zul.store(); });
 EM_JS(void, zul_ended, (int code), { Zul.ended(code); });
 EM_JS(double, zul_test_limit_ns, (), { return Zul.testLimitNs(); });
 EM_JS(void, zul_reached, (double ns), { Zul.reached(ns); });
@@ -59,6 +60,8 @@ void Play(const int16_t* samples, size_t count) { zul_play(samples, static_cast<
 void Text(std::string_view text, bool error) {
   zul_text(text.data(), static_cast<int>(text.size()), error ? 1 : 0);
 }
+
+void Store() { zul_store(); }
 
 void Ended(int exit_code) { zul_ended(exit_code); }
 

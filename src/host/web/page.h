@@ -50,6 +50,10 @@ void ToRgba(const FramePixels& frame, std::vector<uint8_t>& rgba);
 bool SoundOn();
 void Play(const int16_t* samples, size_t count);
 
+// The current folder's files to the browser's store, and offered as
+// downloads.
+void Store();
+
 // The program's text output (lines end in LF); `error`: its standard error.
 void Text(std::string_view text, bool error);
 // The program has ended with `exit_code`.

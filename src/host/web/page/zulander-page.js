@@ -23,6 +23,8 @@ const Zul = (() => {
     reachedNs: -1,       // test mode: where it stands
     frames: 0,           // frames shown
     firstFrameMs: null,  // when the first one was
+    storing: false,      // the browser's store is being written
+    started: false,      // the program runs
   };
 
   const dpr = () => window.devicePixelRatio || 1;
@@ -169,6 +171,36 @@ const Zul = (() => {
     sound.node.port.postMessage(chunk, [chunk.buffer]);
   }
 
+  // --- The ballot's store ------------------------------------------------
+
+  const STORE = '/store';
+  const files = document.getElementById('files');
+
+  // The store's files, each as a download.
+  function offerDownloads() {
+    const FS = Module.FS;
+    files.replaceChildren();
+    for (const name of FS.readdir(STORE)) {
+      const stat = FS.stat(`${STORE}/${name}`);
+      if (!FS.isFile(stat.mode)) continue;
+      const link = document.createElement('a');
+      link.textContent = `Download ${name}`;
+      link.download = name;
+      link.href = URL.createObjectURL(new Blob([FS.readFile(`${STORE}/${name}`)]));
+      files.appendChild(link);
+    }
+    files.hidden = !files.childElementCount;
+  }
+
+  // A whole change of the store's files: kept in the browser for good.
+  function store() {
+    state.storing = true;
+    Module.FS.syncfs(false, () => {
+      state.storing = false;
+      offerDownloads();
+    });
+  }
+
   // --- The program's text and its end -------------------------------------
 
   function text(ptr, size, error) {
@@ -215,9 +247,19 @@ const Zul = (() => {
       print: (line) => console.log(line),
       printErr: (line) => console.warn(line),
       onRuntimeInitialized: () => file.then((data) => {
-        Module.FS.mkdir('/zulander');
-        if (data) Module.FS.writeFile('/zulander/zulander.dat', new Uint8Array(data));
-        Module.callMain([]);
+        const FS = Module.FS;
+        FS.mkdir('/zulander');
+        if (data) FS.writeFile('/zulander/zulander.dat', new Uint8Array(data));
+        // The program's current folder, where the ballot goes: the browser's
+        // store, read back before the program starts.
+        FS.mkdir(STORE);
+        FS.mount(Module.IDBFS || IDBFS, {}, STORE);
+        FS.syncfs(true, () => {
+          FS.chdir(STORE);
+          offerDownloads();
+          state.started = true;
+          Module.callMain([]);
+        });
       }),
     };
     const script = document.createElement('script');
@@ -249,7 +291,7 @@ const Zul = (() => {
   start();
 
   return {
-    nextEvent, outputSize, show, play, text, ended, test, state, sound,
+    nextEvent, outputSize, show, play, text, store, ended, test, state, sound,
     soundOn: () => sound.on,
     testLimitNs: () => state.limitNs,
     reached: (ns) => { state.reachedNs = ns; },
