@@ -1,7 +1,7 @@
 // The page on its own clock: a damaged program file ends as on the desktop,
 // a browser without WebAssembly or Web Audio gets a plain message, a key
 // held through real key events scrolls at the sim's speed, and the sound
-// the worklet plays is the sim's.
+// the worklet plays is the sim's, and a print goes to the print dialog.
 'use strict';
 
 const assert = require('assert');
@@ -10,6 +10,7 @@ const os = require('os');
 const path = require('path');
 const { execFileSync } = require('child_process');
 const { serve, launch, open, webDir } = require('./browser');
+const { parse, ScriptRun } = require('./script');
 
 const sim = process.env.ZULANDER_SIM || path.resolve(__dirname, '../../build/test/bin/zulander-sim');
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -170,10 +171,40 @@ async function soundEqualsTheSims(browser) {
   console.log(`ok tune 4: ${n} samples played as the sim made them`);
 }
 
+// Code page 437's upper half (0x7F is the house).
+const CP437_HIGH = '⌂ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀' +
+                   'αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0';
+const fromCp437 = (bytes) => Array.from(bytes, (b) => (b < 0x7F ? String.fromCharCode(b) : CP437_HIGH[b - 0x7F])).join('');
+
+// F10 in the 407-line article: the print reaches the page as the desktop's
+// printer file has it, in Unicode, and goes to the browser's print dialog.
+async function printing(browser) {
+  const script = path.resolve(__dirname, '../viewer/long_article.zsim');
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zul-web-'));
+  const printed = path.join(dir, 'printer');
+  execFileSync(sim, ['--exe', path.join(webDir, 'zulander.dat'), '--script', script, '--printer', printed]);
+  const want = fromCp437(fs.readFileSync(printed));
+  fs.rmSync(dir, { recursive: true });
+
+  const server = await serve(webDir);
+  const page = await open(browser, server, '?test');
+  await page.evaluate(() => { window.print = () => { Zul.state.dialogs = (Zul.state.dialogs || 0) + 1; }; });
+  await new ScriptRun(page, parse(fs.readFileSync(script, 'utf8')), () => {}).run();
+  const got = await page.evaluate(() => ({ printed: Zul.state.printed, dialogs: Zul.state.dialogs,
+                                           sheet: document.querySelector('#printout .sheet').textContent }));
+  await page.close();
+  server.close();
+  assert.strictEqual(got.printed.length, 1, 'one print');
+  assert.ok(got.printed[0] === want, 'the print differs from the desktop\'s printer file');
+  assert.strictEqual(got.dialogs, 1, 'the print dialog opened once');
+  assert.ok(got.sheet.startsWith(want.split('\r\n')[0]), 'the print is on the page to print');
+  console.log(`ok F10 printed ${want.split('\r\n').length} lines to the print dialog`);
+}
+
 (async () => {
   const browser = await launch();
   let failed = 0;
-  for (const test of [damagedFiles, plainMessages, heldDownScrolls, soundEqualsTheSims]) {
+  for (const test of [damagedFiles, plainMessages, heldDownScrolls, soundEqualsTheSims, printing]) {
     try {
       await test(browser);
     } catch (e) {

@@ -7,6 +7,7 @@
 #include "host/web/page.h"
 #include "host/web/web_backend.h"
 #include "host/web/web_files.h"
+#include "host/web/web_printer.h"
 #include "pc/clock.h"
 #include "pc/console.h"
 #include "pc/runtime.h"
@@ -33,6 +34,8 @@ int main() {
   host::web::WebFiles files;
   config.files = &files;
   if (::mkdir(kChildDrive, 0700) == 0) config.child_drive = kChildDrive;
+  host::web::WebPrinter printer;
+  config.printer = &printer;
   PageConsole console;
   config.console = &console;
   host::web::WebBackend backend;

@@ -16,6 +16,7 @@ EM_JS(int, zul_sound_on, (), { return Zul.soundOn() ? 1 : 0; });
 EM_JS(void, zul_play, (const void* samples, int count), { Zul.play(samples, count); });
 EM_JS(void, zul_text, (const char* text, int size, int error), { Zul.text(text, size, error); });
 EM_JS(void, zul_store, (), { Zul.store(); });
+EM_JS(void, zul_print, (const char* text, int size), { Zul.print(text, size); });
 EM_JS(void, zul_ended, (int code), { Zul.ended(code); });
 EM_JS(double, zul_test_limit_ns, (), { return Zul.testLimitNs(); });
 EM_JS(void, zul_reached, (double ns), { Zul.reached(ns); });
@@ -62,6 +63,8 @@ void Text(std::string_view text, bool error) {
 }
 
 void Store() { zul_store(); }
+
+void Print(std::string_view text) { zul_print(text.data(), static_cast<int>(text.size())); }
 
 void Ended(int exit_code) { zul_ended(exit_code); }
 

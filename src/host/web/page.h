@@ -54,6 +54,9 @@ void Play(const int16_t* samples, size_t count);
 // downloads.
 void Store();
 
+// A print, as UTF-8 text, to the browser's print dialog.
+void Print(std::string_view text);
+
 // The program's text output (lines end in LF); `error`: its standard error.
 void Text(std::string_view text, bool error);
 // The program has ended with `exit_code`.

@@ -25,6 +25,7 @@ const Zul = (() => {
     firstFrameMs: null,  // when the first one was
     storing: false,      // the browser's store is being written
     started: false,      // the program runs
+    printed: [],         // the prints, as text
   };
 
   const dpr = () => window.devicePixelRatio || 1;
@@ -201,6 +202,24 @@ const Zul = (() => {
     });
   }
 
+  // --- Printing ------------------------------------------------------------
+
+  const printout = document.getElementById('printout');
+
+  // A print to the browser's print dialog, once the program has gone on (a
+  // dialog holds the page). Lines end in CR LF; a form feed starts a page.
+  function print(ptr, size) {
+    const text = new TextDecoder('utf-8').decode(Module.HEAPU8.subarray(ptr, ptr + size));
+    state.printed.push(text);
+    printout.replaceChildren(...text.replace(/\r\n/g, '\n').split('\f').map((page) => {
+      const sheet = document.createElement('div');
+      sheet.className = 'sheet';
+      sheet.textContent = page;
+      return sheet;
+    }));
+    setTimeout(() => window.print(), 0);
+  }
+
   // --- The program's text and its end -------------------------------------
 
   function text(ptr, size, error) {
@@ -291,7 +310,7 @@ const Zul = (() => {
   start();
 
   return {
-    nextEvent, outputSize, show, play, text, store, ended, test, state, sound,
+    nextEvent, outputSize, show, play, text, store, print, ended, test, state, sound,
     soundOn: () => sound.on,
     testLimitNs: () => state.limitNs,
     reached: (ns) => { state.reachedNs = ns; },
