@@ -1,6 +1,6 @@
 // What the page's test mode reads while the machine stands still: the
 // visible text, the state a frame is drawn from (host/capture.h), the
-// frame itself and the scroll position.
+// frame itself, the scroll position and the machine's time.
 #include <emscripten.h>
 
 #include <string>
@@ -26,6 +26,9 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* zul_test_state(int* size) {
   *size = static_cast<int>(state.size());
   return state.data();
 }
+
+// The machine's time.
+EMSCRIPTEN_KEEPALIVE double zul_test_now_ns() { return static_cast<double>(pc::NowNs()); }
 
 // The first pixel line of the text the adapter shows.
 EMSCRIPTEN_KEEPALIVE int zul_test_pixel_line() { return pc::CrtcStartCell() / 80 * 16 + pc::CrtcRowScan(); }

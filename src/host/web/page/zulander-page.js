@@ -304,6 +304,7 @@ const Zul = (() => {
     state() { return Array.from(bytesOf(Module._zul_test_state)); },
     frame() { return bytesOf(Module._zul_test_frame); },
     pixelLine() { return Module._zul_test_pixel_line(); },
+    nowNs() { return Module._zul_test_now_ns(); },
     startSound,
   };
 
