@@ -1,5 +1,5 @@
 // The magazine in a web page: the page's host (page/zulander-page.js) has put the
-// program's file at kProgramPath before this runs.
+// program's file at kProgramPath, and mounted the stores, before this runs.
 #include <sys/stat.h>
 
 #include <string_view>
@@ -16,7 +16,7 @@
 namespace {
 
 constexpr char kProgramPath[] = "/zulander/zulander.dat";
-// The child's drive C:, in the page's memory.
+// The child's drive C:, kept in the browser's store as the ballot's folder is.
 constexpr char kChildDrive[] = "/c";
 
 // The program's text output, shown in the page when the program has ended.
@@ -33,7 +33,8 @@ int main() {
   config.program_path = kProgramPath;
   host::web::WebFiles files;
   config.files = &files;
-  if (::mkdir(kChildDrive, 0700) == 0) config.child_drive = kChildDrive;
+  struct stat drive {};
+  if (::stat(kChildDrive, &drive) == 0 && S_ISDIR(drive.st_mode)) config.child_drive = kChildDrive;
   host::web::WebPrinter printer;
   config.printer = &printer;
   PageConsole console;

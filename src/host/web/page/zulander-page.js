@@ -175,6 +175,7 @@ const Zul = (() => {
   // --- The ballot's store ------------------------------------------------
 
   const STORE = '/store';
+  const CHILD_DRIVE = '/c';
   const files = document.getElementById('files');
 
   // The store's files, each as a download.
@@ -269,10 +270,13 @@ const Zul = (() => {
         const FS = Module.FS;
         FS.mkdir('/zulander');
         if (data) FS.writeFile('/zulander/zulander.dat', new Uint8Array(data));
-        // The program's current folder, where the ballot goes: the browser's
-        // store, read back before the program starts.
-        FS.mkdir(STORE);
-        FS.mount(Module.IDBFS || IDBFS, {}, STORE);
+        // The program's current folder, where the ballot goes, and the
+        // child's drive C:, in the browser's store, read back before the
+        // program starts.
+        for (const folder of [STORE, CHILD_DRIVE]) {
+          FS.mkdir(folder);
+          FS.mount(Module.IDBFS || IDBFS, {}, folder);
+        }
         FS.syncfs(true, () => {
           FS.chdir(STORE);
           offerDownloads();
