@@ -1,7 +1,8 @@
 // The page on its own clock: a damaged program file ends as on the desktop,
 // a browser without WebAssembly or Web Audio gets a plain message, a key
-// held through real key events scrolls at the sim's speed, and the sound
-// the worklet plays is the sim's, and a print goes to the print dialog.
+// held through real key events scrolls at the sim's speed, the mouse works
+// through the desktop's mapping, the sound the worklet plays is the sim's,
+// and a print goes to the print dialog.
 'use strict';
 
 const assert = require('assert');
@@ -171,6 +172,49 @@ async function soundEqualsTheSims(browser) {
   console.log(`ok tune 4: ${n} samples played as the sim made them`);
 }
 
+// The page's mouse: a left click on a menu item opens it, a right click
+// goes back, and a wheel notch in an article scrolls three text lines.
+async function mouse(browser) {
+  const server = await serve(webDir);
+  const page = await open(browser, server);
+  const text = () => page.evaluate(() => Zul.test.text());
+  const waitFor = async (what) => {
+    for (let i = 0; i < 200 && !(await text()).includes(what); ++i) await sleep(50);
+    assert.ok((await text()).includes(what), `"${what}" did not appear`);
+  };
+  // The middle of the text cell where `what` starts, in the 1440x800 page.
+  const cellOf = async (what) => {
+    const rows = (await text()).split('\n');
+    const row = rows.findIndex((r) => r.includes(what));
+    const col = [...rows[row]].findIndex((_, i) => [...rows[row]].slice(i).join('').startsWith(what));
+    return [(col * 9 + 4) * 2, (row * 16 + 8) * 2];
+  };
+  await sleep(2000);
+  await page.keyboard.press('Enter');
+  await waitFor("READERS' CORNER");
+  await sleep(1000);
+  await page.mouse.click(...(await cellOf('Features')));
+  await waitFor('Nine Voices');
+  await sleep(500);
+  await page.mouse.click(720, 400, { button: 'right' });
+  await waitFor("READERS' CORNER");
+  await sleep(500);
+  await page.mouse.click(...(await cellOf('Tutorials')));
+  await waitFor('The Character Atlas');
+  await sleep(500);
+  await page.keyboard.press('Enter');
+  await waitFor('Press F1 for options');
+  await sleep(1000);
+  const from = await page.evaluate(() => Zul.test.pixelLine());
+  await page.mouse.wheel({ deltaY: 100 });
+  await sleep(1000);
+  const moved = (await page.evaluate(() => Zul.test.pixelLine())) - from;
+  assert.strictEqual(moved, 48, 'a wheel notch towards the reader scrolls three text lines down');
+  await page.close();
+  server.close();
+  console.log('ok the mouse opens, goes back and scrolls');
+}
+
 // Code page 437's upper half (0x7F is the house).
 const CP437_HIGH = '⌂ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀' +
                    'αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0';
@@ -204,7 +248,7 @@ async function printing(browser) {
 (async () => {
   const browser = await launch();
   let failed = 0;
-  for (const test of [damagedFiles, plainMessages, heldDownScrolls, soundEqualsTheSims, printing]) {
+  for (const test of [damagedFiles, plainMessages, heldDownScrolls, mouse, soundEqualsTheSims, printing]) {
     try {
       await test(browser);
     } catch (e) {

@@ -4,6 +4,8 @@
 
 #include <emscripten.h>
 
+#include <cstring>
+
 namespace {
 
 EM_JS(int, zul_next_event, (void* out), { return Zul.nextEvent(out); });
@@ -42,15 +44,14 @@ void Show(const FramePixels& frame, const Rect& area) {
   zul_show(rgba.data(), frame.width, frame.height, area.x, area.y, area.w, area.h);
 }
 
-// 0xFFRRGGBB words to R, G, B, A bytes.
+// 0xFFRRGGBB words to R, G, B, A bytes: on WebAssembly's little-endian
+// memory, the words 0xFFBBGGRR.
 void ToRgba(const FramePixels& frame, std::vector<uint8_t>& rgba) {
   rgba.resize(frame.pixels.size() * 4);
   for (size_t i = 0; i < frame.pixels.size(); ++i) {
     const uint32_t p = frame.pixels[i];
-    rgba[i * 4] = static_cast<uint8_t>(p >> 16);
-    rgba[i * 4 + 1] = static_cast<uint8_t>(p >> 8);
-    rgba[i * 4 + 2] = static_cast<uint8_t>(p);
-    rgba[i * 4 + 3] = 0xFF;
+    const uint32_t word = (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
+    std::memcpy(&rgba[i * 4], &word, sizeof word);
   }
 }
 

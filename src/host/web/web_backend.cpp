@@ -26,6 +26,8 @@ constexpr int64_t kDisplayStartNs = 35 * pc::kScanLineNs;
 // program time it counts in retraces. Only further behind (a hidden tab is
 // woken once a second) does the machine jump to the wall clock.
 constexpr int64_t kMaxBehindNs = 200 * kMsNs;
+// The worklet starts 100 ms ahead; sound goes to it in pieces well below.
+constexpr size_t kAudioHandOverSamples = 2048;
 
 void SendCodes(const ScanCodes& codes, uint8_t ascii) {
   for (int i = 0; i < codes.count; ++i) pc::QueueScanCode(codes.bytes[i], i == codes.count - 1 ? ascii : 0);
@@ -141,10 +143,12 @@ void WebBackend::Present(int64_t machine_ns, bool force) {
   page::Show(frame_, area_);
 }
 
-// The chip's sound of the frame that ended, to the page's worklet; the
-// machine makes sound only while the page plays it.
+// The chip's sound to the page's worklet, some 40 ms at a time (fewer
+// messages for the page); the machine makes sound only while the page
+// plays it.
 void WebBackend::HandOverAudio() {
-  if (sound_on_ && !audio_pending_.empty()) page::Play(audio_pending_.data(), audio_pending_.size());
+  if (sound_on_ && audio_pending_.size() < kAudioHandOverSamples) return;
+  if (sound_on_) page::Play(audio_pending_.data(), audio_pending_.size());
   audio_pending_.clear();
   sound_on_ = page::SoundOn();
 }

@@ -115,17 +115,18 @@ const Zul = (() => {
     return [Math.round(window.innerWidth * dpr()), Math.round(window.innerHeight * dpr())];
   }
 
+  let placed = '';  // where the canvas stands, to restyle it only when that changes
   function show(ptr, w, h, x, y, aw, ah) {
     if (canvas.width !== w || canvas.height !== h) {
       canvas.width = w;
       canvas.height = h;
     }
     context.putImageData(new ImageData(new Uint8ClampedArray(Module.HEAPU8.buffer, ptr, w * h * 4), w, h), 0, 0);
-    const s = canvas.style, d = dpr();
-    s.left = `${x / d}px`;
-    s.top = `${y / d}px`;
-    s.width = `${aw / d}px`;
-    s.height = `${ah / d}px`;
+    const d = dpr(), place = `${x / d},${y / d},${aw / d},${ah / d}`;
+    if (place !== placed) {
+      placed = place;
+      Object.assign(canvas.style, { left: `${x / d}px`, top: `${y / d}px`, width: `${aw / d}px`, height: `${ah / d}px` });
+    }
     if (state.firstFrameMs === null) state.firstFrameMs = performance.now();
     ++state.frames;
   }
