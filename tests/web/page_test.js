@@ -59,7 +59,7 @@ async function damagedFiles(browser) {
     assert.ok(got.message.includes(want.stdout.trim()), `${what}: the closing lines are shown in the page`);
     await page.close();
     server.close();
-    console.log(`ok a ${what} program file ends as on the desktop`);
+    console.log(`ok program file ${what}: ends as on the desktop`);
   }
 }
 
