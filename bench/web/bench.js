@@ -14,10 +14,9 @@ const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 const { execFileSync } = require('child_process');
-const { serve, launch, open, webDir } = require('../../tests/web/browser');
+const { serve, launch, open, sleep, openLongArticle, webDir } = require('../../tests/web/browser');
 
 const seconds = Number(process.argv[2] || 60);
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const root = path.resolve(__dirname, '../..');
 const rows = [];
 const row = (what, value, goal, met) => rows.push([what, value, goal, met === undefined ? '' : met ? 'met' : 'NOT MET']);
@@ -80,20 +79,7 @@ async function musicAndClock(browser, server) {
 
 async function heldDown(browser, server) {
   const page = await open(browser, server);
-  const waitFor = async (what) => {
-    for (let i = 0; i < 200 && !(await page.evaluate(() => Zul.test.text())).includes(what); ++i) await sleep(50);
-  };
-  await sleep(2000);
-  await page.keyboard.press('Enter');
-  await waitFor("READERS' CORNER");
-  await sleep(1000);
-  await page.keyboard.press('3');
-  await sleep(300);
-  await page.keyboard.press('Enter');
-  await sleep(2000);
-  await page.keyboard.press('Enter');
-  await waitFor('Press F1 for options');
-  await sleep(1000);
+  await openLongArticle(page);
   const pid = browser.process().pid;
   await page.keyboard.down('ArrowDown');
   await sleep(500);

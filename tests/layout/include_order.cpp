@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -97,44 +98,37 @@ int main(int argc, char** argv) {
     }
   }
 
-  int includes = 0;
-  for (const auto& entry : fs::recursive_directory_iterator(src / kBackEnds)) {
-    if (!entry.is_regular_file() || !IsSource(entry.path())) continue;
-    const fs::path relative = fs::relative(entry.path(), src / kBackEnds);
-    const std::string own = relative.begin()->string();
-    std::ifstream in(entry.path());
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-      bool quoted = false;
-      const std::string header = IncludedHeader(line, quoted);
-      if (header.empty()) continue;
-      ++includes;
-      const std::string where = "src/host/" + relative.string() + ":" + std::to_string(number);
-      if (quoted) {
-        const fs::path reached = header;
-        auto part = reached.begin();
-        if (part == reached.end() || part->string() != kBackEnds || ++part == reached.end()) continue;
-        const std::string folder = part->string();
-        if (kBackEndFolders.contains(folder) && folder != own)
-          fault(where, "host/" + own + " may not include \"" + header + "\", another back end's");
-        continue;
-      }
-      for (const auto& [back_end, libraries] : kBackEndLibraries) {
-        if (back_end == own) continue;
-        for (const std::string_view library : libraries) {
-          if (header.starts_with(library))
-            fault(where, "only host/" + back_end + " may include <" + header + ">");
-        }
+  // A back end's include: never another back end's folder or library.
+  const auto check_back_end = [&fault](const std::string& own, const std::string& header, bool quoted,
+                                       const std::string& where) {
+    if (quoted) {
+      const fs::path reached = header;
+      auto part = reached.begin();
+      if (part == reached.end() || part->string() != kBackEnds || ++part == reached.end()) return;
+      const std::string folder = part->string();
+      if (kBackEndFolders.contains(folder) && folder != own)
+        fault(where, "host/" + own + " may not include \"" + header + "\", another back end's");
+      return;
+    }
+    for (const auto& [back_end, libraries] : kBackEndLibraries) {
+      if (back_end == own) continue;
+      for (const std::string_view library : libraries) {
+        if (header.starts_with(library)) fault(where, "only host/" + back_end + " may include <" + header + ">");
       }
     }
-  }
+  };
 
+  int includes = 0;
   for (const auto& entry : fs::recursive_directory_iterator(src)) {
     if (!entry.is_regular_file() || !IsSource(entry.path())) continue;
     const fs::path relative = fs::relative(entry.path(), src);
     const std::string folder = relative.begin()->string();
-    if (folder == kBackEnds || !kMayInclude.contains(folder)) continue;
-    const std::set<std::string>& may_include = kMayInclude.at(folder);
+    const bool back_end = folder == kBackEnds;
+    if (!back_end && !kMayInclude.contains(folder)) continue;
+    // Under host, the back end's own folder ("" for what they all share).
+    const std::string own = back_end && std::distance(relative.begin(), relative.end()) > 2
+                                ? std::next(relative.begin())->string()
+                                : std::string();
 
     std::ifstream in(entry.path());
     std::string line;
@@ -144,6 +138,10 @@ int main(int argc, char** argv) {
       if (header.empty()) continue;
       ++includes;
       const std::string where = "src/" + relative.string() + ":" + std::to_string(number);
+      if (back_end) {
+        check_back_end(own, header, quoted, where);
+        continue;
+      }
       if (!quoted) {
         for (const std::string_view library : kHostLibraries) {
           if (header.starts_with(library)) fault(where, folder + " may not include <" + header + ">");
@@ -151,7 +149,7 @@ int main(int argc, char** argv) {
         continue;
       }
       const std::string reached = ReachedFolder(src, entry.path(), header);
-      if (reached != folder && !may_include.contains(reached)) {
+      if (reached != folder && !kMayInclude.at(folder).contains(reached)) {
         fault(where, folder + " may not include \"" + header + "\"");
       }
     }

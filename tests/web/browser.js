@@ -45,4 +45,32 @@ async function open(browser, server, query = '') {
   return page;
 }
 
-module.exports = { serve, launch, open, webDir: path.resolve(__dirname, '../../build/web') };
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Waits, on the wall clock, until the page's screen shows `what`.
+async function waitForText(page, what) {
+  for (let i = 0; i < 200; ++i) {
+    if ((await page.evaluate(() => Zul.test.text())).includes(what)) return;
+    await sleep(50);
+  }
+  throw new Error(`"${what}" did not appear`);
+}
+
+// From the title picture into the 407-line article (sub-menu 3, its first
+// item) with real key presses, as a reader would.
+async function openLongArticle(page) {
+  await sleep(2000);
+  await page.keyboard.press('Enter');
+  await waitForText(page, "READERS' CORNER");
+  await sleep(1000);
+  await page.keyboard.press('3');
+  await sleep(300);
+  await page.keyboard.press('Enter');
+  await sleep(2000);
+  await page.keyboard.press('Enter');
+  await waitForText(page, 'Press F1 for options');
+  await sleep(1000);
+}
+
+module.exports = { serve, launch, open, sleep, waitForText, openLongArticle,
+                   webDir: path.resolve(__dirname, '../../build/web') };

@@ -10,11 +10,10 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { execFileSync } = require('child_process');
-const { serve, launch, open, webDir } = require('./browser');
+const { serve, launch, open, sleep, waitForText, openLongArticle, webDir } = require('./browser');
 const { parse, ScriptRun } = require('./script');
 
 const sim = process.env.ZULANDER_SIM || path.resolve(__dirname, '../../build/test/bin/zulander-sim');
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 async function ended(page) {
   await page.waitForFunction(() => Zul.state.exitCode !== null, { timeout: 60000 });
@@ -86,22 +85,7 @@ async function plainMessages(browser) {
 async function heldDownScrolls(browser) {
   const server = await serve(webDir);
   const page = await open(browser, server);
-  const text = () => page.evaluate(() => Zul.test.text());
-  const waitFor = async (what) => {
-    for (let i = 0; i < 200 && !(await text()).includes(what); ++i) await sleep(50);
-    assert.ok((await text()).includes(what), `"${what}" did not appear`);
-  };
-  await sleep(2000);
-  await page.keyboard.press('Enter');
-  await waitFor("READERS' CORNER");
-  await sleep(1000);
-  await page.keyboard.press('3');
-  await sleep(300);
-  await page.keyboard.press('Enter');
-  await sleep(2000);
-  await page.keyboard.press('Enter');
-  await waitFor('Press F1 for options');
-  await sleep(1000);
+  await openLongArticle(page);
   const line = () => page.evaluate(() => Zul.test.pixelLine());
   const from = await line();
   await page.evaluate(() => {
@@ -178,10 +162,7 @@ async function mouse(browser) {
   const server = await serve(webDir);
   const page = await open(browser, server);
   const text = () => page.evaluate(() => Zul.test.text());
-  const waitFor = async (what) => {
-    for (let i = 0; i < 200 && !(await text()).includes(what); ++i) await sleep(50);
-    assert.ok((await text()).includes(what), `"${what}" did not appear`);
-  };
+  const waitFor = (what) => waitForText(page, what);
   // The middle of the text cell where `what` starts, in the 1440x800 page.
   const cellOf = async (what) => {
     const rows = (await text()).split('\n');

@@ -39,9 +39,6 @@ constexpr int64_t kAheadNs = 200'000;
 constexpr int kStillFrames = 35;
 constexpr int kIdleAheadFrames = 4;
 constexpr int64_t kLeadDecayNs = 1'000'000;
-// The monitor shows a frame from the end of the retrace and the blank lines
-// after it: what the program has set up by then is in the picture.
-constexpr int64_t kDisplayStartNs = 35 * pc::kScanLineNs;
 // The device takes its sound in blocks of this many samples (82 ms): few
 // wake-ups for its thread; the music has no picture to keep pace with.
 constexpr int kAudioBlockSamples = 4096;
@@ -195,24 +192,18 @@ void SdlBackend::OpenAudio() {
 
 int64_t SdlBackend::Advance(int64_t t_ns) {
   if (wall_origin_ns_ < 0) wall_origin_ns_ = WallNs() - t_ns;
-  // A polling program calls here some 100,000 times a machine second; only
-  // the frame's start and its display are stops. Between them the machine
-  // runs ahead of the wall clock by at most one frame.
-  if (t_ns < next_wake_ns_) return t_ns;
-  if (!display_due_) {
-    // A frame begins; a machine held up may reach it after its display.
+  // Between the frame's stops the machine runs ahead of the wall clock by at
+  // most one frame.
+  if (stops_.FrameStartDue(t_ns)) {
     HandOverAudio();
     const bool idle = still_frames_ >= kStillFrames && mouse_.Settled();
     t_ns = window_ ? WaitForWall(t_ns, idle) : std::max(t_ns, WallNs() - wall_origin_ns_);
-    const int64_t start = t_ns / pc::kFrameNs * pc::kFrameNs;
-    next_frame_ns_ = start + pc::kFrameNs;
-    next_wake_ns_ = start + kDisplayStartNs;
-    display_due_ = true;
-    if (t_ns < next_wake_ns_) return t_ns;
+    stops_.Begin(t_ns);
   }
-  display_due_ = false;
-  next_wake_ns_ = next_frame_ns_;
-  if (window_) PresentIfChanged(t_ns, false);
+  if (stops_.DisplayDue(t_ns)) {
+    stops_.Displayed();
+    if (window_) PresentIfChanged(t_ns, false);
+  }
   return t_ns;
 }
 

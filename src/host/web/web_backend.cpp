@@ -1,8 +1,9 @@
-// The browser back end. As on the desktop, each 70 Hz frame has two stops:
-// at its start the machine waits for the wall clock, handing the browser
-// control meanwhile (the page lives, its events queue up), and takes the
-// queued keys and pointer; at the end of the retrace and the blank lines
-// after it the frame goes to the canvas, when what it shows has changed.
+// The browser back end. As on the desktop, each 70 Hz frame has two stops
+// (host/frame_stops.h): at its start the machine waits for the wall clock,
+// handing the browser control meanwhile (the page lives, its events queue
+// up), and takes the queued keys and pointer; at the end of the retrace and
+// the blank lines after it the frame goes to the canvas, when what it shows
+// has changed.
 #include "host/web/web_backend.h"
 
 #include <algorithm>
@@ -17,9 +18,6 @@ namespace host::web {
 namespace {
 
 constexpr int64_t kMsNs = 1'000'000;
-// The monitor shows a frame from the end of the retrace and the blank lines
-// after it: what the program has set up by then is in the picture.
-constexpr int64_t kDisplayStartNs = 35 * pc::kScanLineNs;
 // The browser wakes a sleeper a little late, every time. The machine then
 // runs on behind the wall clock and catches up (its next sleeps are
 // shorter) rather than skip that time: a skip, each frame, would lose the
@@ -43,25 +41,20 @@ Rect OutputArea() {
 WebBackend::WebBackend() : test_limit_ns_(page::TestLimitNs()), area_(OutputArea()) {}
 
 int64_t WebBackend::NextWakeNs() const {
-  return test_limit_ns_ >= 0 ? std::min(next_wake_ns_, test_limit_ns_) : next_wake_ns_;
+  return test_limit_ns_ >= 0 ? std::min(stops_.NextNs(), test_limit_ns_) : stops_.NextNs();
 }
 
 int64_t WebBackend::Advance(int64_t t_ns) {
   if (test_limit_ns_ >= 0 && t_ns >= test_limit_ns_) HoldForTest(t_ns);
-  if (t_ns < next_wake_ns_) return t_ns;
-  if (!display_due_) {
-    // A frame begins; a machine held up may reach it after its display.
+  if (stops_.FrameStartDue(t_ns)) {
     HandOverAudio();
     if (test_limit_ns_ < 0) t_ns = WaitForWall(t_ns);
-    const int64_t start = t_ns / pc::kFrameNs * pc::kFrameNs;
-    next_frame_ns_ = start + pc::kFrameNs;
-    next_wake_ns_ = start + kDisplayStartNs;
-    display_due_ = true;
-    if (t_ns < next_wake_ns_) return t_ns;
+    stops_.Begin(t_ns);
   }
-  display_due_ = false;
-  next_wake_ns_ = next_frame_ns_;
-  Present(t_ns, false);
+  if (stops_.DisplayDue(t_ns)) {
+    stops_.Displayed();
+    Present(t_ns, false);
+  }
   return t_ns;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/capture.h"
+#include "host/frame_stops.h"
 #include "host/pointer.h"
 #include "host/web/page.h"
 #include "pc/backend.h"
@@ -38,9 +39,7 @@ class WebBackend final : public pc::Backend {
 
   int64_t test_limit_ns_ = -1;   // test mode: where the machine stops next
   int64_t wall_origin_ns_ = -1;  // wall clock at machine time 0
-  int64_t next_wake_ns_ = 0;     // a frame's start, or its display
-  int64_t next_frame_ns_ = 0;
-  bool display_due_ = false;
+  FrameStops stops_;
   bool sound_on_ = false;
   std::vector<int16_t> audio_pending_;
 
