@@ -6,7 +6,8 @@
 //
 //   node bench/web/bench.js [SECONDS (60)]
 //
-// PRESENT_BENCH and ZULANDER name the native bench and program (default:
+// Needs build/web/ and the test driver (tests/web/run makes both). PRESENT_BENCH
+// and ZULANDER name the native bench and program (default:
 // build/bench/bin/). Prints a table; exit 0 when it ran, goals met or not.
 'use strict';
 
@@ -95,9 +96,8 @@ function nativeHeldDown() {
   const bench = process.env.PRESENT_BENCH || path.join(root, 'build/bench/bin/host_present_bench');
   const zulander = process.env.ZULANDER || path.join(root, 'build/bench/bin/zulander');
   if (!fs.existsSync(bench) || !fs.existsSync(zulander)) return null;
-  const out = execFileSync(bench, [zulander, '1', '960x720'], { encoding: 'utf8' });
-  const line = out.split('\n').find((l) => l.includes('holding Down'));
-  const m = line && /\|\s*([0-9.]+)/.exec(line.slice(line.indexOf('holding Down')));
+  const out = execFileSync(bench, [zulander, '1', '960x720'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+  const m = /CPU, holding Down in an article \(%\)\s+([0-9.]+)/.exec(out);
   return m ? Number(m[1]) : null;
 }
 
