@@ -271,8 +271,7 @@ void WriteBiosData() {
   WriteWord(0x44A, video.mode == 0x13 ? 40 : 80);
   WriteByte(0x450, video.cursor_col);
   WriteByte(0x451, video.cursor_row);
-  WriteByte(0x460, video.cursor_end);
-  WriteByte(0x461, video.cursor_start);
+  WriteWord(0x460, BiosCursorType());
   WriteWord(0x463, 0x3D4);
   const uint32_t ticks = BiosTimerTicks();
   WriteWord(0x46C, static_cast<uint16_t>(ticks));
