@@ -31,9 +31,9 @@ struct Program {
 };
 
 constexpr Program kPrograms[] = {
-    {"console", "com", "", false},  {"files", "com", "", true},    {"memory", "com", "", false},
+    {"keys", "com", "", false}, {"console", "com", "", false},  {"files", "com", "", true},    {"memory", "com", "", false},
     {"psp", "com", " one  TWO/3", false}, {"mzload", "exe", " x", false}, {"timing", "com", "", false},
-    {"video", "com", "", false},    {"keys", "com", "", false},     {"fault", "com", "", false},
+    {"video", "com", "", false},    {"fault", "com", "", false},
 };
 
 // What a record holds besides the memory bytes that follow it.

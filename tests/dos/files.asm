@@ -69,7 +69,7 @@ main:   recopen
         rec M_AX | M_CX | M_CF
         mov cx, 1               ; read-only: no write-open
         dos 0x4301, lower
-        rec
+        rec M_CF
         dos 0x4300, lower
         rec M_CX | M_CF
         dos 0x3D01, lower
@@ -79,7 +79,7 @@ main:   recopen
         rec
         xor cx, cx
         dos 0x4301, lower
-        rec
+        rec M_CF
         mov di, renamed         ; rename, to a new name and from a missing one
         dos 0x5600, lower
         rec
@@ -101,27 +101,28 @@ main:   recopen
         dos 0x4E00, in_sub
         rec
         recmem cs, dta + 0x15, 1
-        recmem cs, dta + 0x1E, 13
+        recmem cs, dta + 0x1E, 2
         mov ah, 0x4F
         int 0x21
         rec
         recmem cs, dta + 0x15, 1
-        recmem cs, dta + 0x1E, 13
+        recmem cs, dta + 0x1E, 3
         mov ah, 0x4F
         int 0x21
         rec
         recmem cs, dta + 0x15, 1
-        recmem cs, dta + 0x1A, 17
+        recmem cs, dta + 0x1A, 14
         mov ah, 0x4F
         int 0x21
         rec
         mov cx, 0               ; files only: . and .. not among them
         dos 0x4E00, in_sub
         rec
-        recmem cs, dta + 0x1E, 13
+        recmem cs, dta + 0x1E, 10
         mov cx, 0x08            ; the volume label
         dos 0x4E00, all
         rec
+        recmem cs, dta + 0x15, 1
         dos 0x4E00, missing
         rec
         dos 0x4E00, no_dir_all

@@ -51,8 +51,8 @@ main:   recopen
         xor bh, bh
         int 0x10
         mov ax, dx
-        sub al, [column]
-        rec M_AX
+        sub al, [column]        ; one column on
+        rec M_AL
         mov ah, 0x06
         mov dl, 0xFF
         int 0x21

@@ -30,8 +30,13 @@ main:   recopen
         mov ah, 0x48            ; none
         xor bx, bx
         int 0x21
+        mov [empty], ax
         relative ax
         rec M_AX | M_CF
+        mov ah, 0x49
+        mov es, [empty]
+        int 0x21
+        rec M_CF
         call walk
         mov ah, 0x48            ; too much: the largest block comes back
         mov bx, 0xFFFF
@@ -41,7 +46,8 @@ main:   recopen
         mov ah, 0x4A
         mov bx, 0x200
         int 0x21
-        rec
+        relative ax
+        rec M_AX | M_CF
         mov ah, 0x4A
         mov bx, 0xFFFF
         int 0x21

@@ -117,12 +117,13 @@ uint16_t Free(uint16_t segment) {
   if (!Valid(h)) return dos::kInvalidBlock;
   h.owner = 0;
   Write(h);
+  JoinFree(h);
   return 0;
 }
 
 Grant Resize(uint16_t segment, uint16_t paragraphs) {
   Header h = Read(static_cast<uint16_t>(segment - 1));
-  if (!Valid(h)) return {std::nullopt, 0, dos::kInvalidBlock};
+  if (!Valid(h)) return {std::nullopt, 0, kArenaTrashed};
   // What the block could reach: itself and the free blocks after it.
   uint32_t room = h.size;
   if (h.type == kMore) {

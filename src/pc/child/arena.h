@@ -17,7 +17,7 @@ constexpr uint16_t kEnd = 0xA000;
 struct Grant {
   std::optional<uint16_t> segment;  // the block's first paragraph
   uint16_t largest = 0;             // when the request failed: what could be had
-  uint16_t error = 0;               // then: 7 (chain spoilt), 8 (too little) or 9 (not a block)
+  uint16_t error = 0;               // then: 7 (chain spoilt or not a block), 8 (too little)
 };
 
 // One free block over the whole arena.

@@ -17,6 +17,7 @@ namespace {
 using cpu::Reg;
 
 constexpr uint16_t kPspParagraphs = 0x10;
+constexpr uint16_t kDosOwner = 0x0008;  // a block of DOS's own, until the PSP owns it
 constexpr size_t kLargestImage = 0xA0000;
 
 // The whole file, or nothing when it cannot be read.
@@ -57,7 +58,7 @@ uint16_t MakeEnvironment(const std::string& path) {
                  [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; });
   std::string block = std::string("COMSPEC=C:\\COMMAND.COM") + '\0' + "PATH=C:\\" + '\0' + '\0';
   block += std::string("\x01\x00", 2) + "C:\\" + name + '\0';
-  const auto env = child::arena::Allocate(static_cast<uint16_t>((block.size() + 15) / 16), 0);
+  const auto env = child::arena::Allocate(static_cast<uint16_t>((block.size() + 15) / 16), kDosOwner);
   if (!env.segment) return 0;
   CopyIn(cpu::Linear(*env.segment, 0), reinterpret_cast<const uint8_t*>(block.data()), block.size());
   return *env.segment;
@@ -144,7 +145,7 @@ bool LoadImage(const std::vector<uint8_t>& file, uint16_t environment, std::stri
     return false;
   }
   const auto block =
-      child::arena::Allocate(static_cast<uint16_t>(std::min<uint32_t>(largest, max_paragraphs)), 0);
+      child::arena::Allocate(static_cast<uint16_t>(std::min<uint32_t>(largest, max_paragraphs)), kDosOwner);
   const uint16_t psp = *block.segment;
   const uint16_t size = static_cast<uint16_t>(std::min<uint32_t>(largest, max_paragraphs));
   MakePsp(psp, static_cast<uint16_t>(psp + size), environment, tail);

@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <ctime>
 #include <map>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pc/child/arena.h"
@@ -27,6 +29,8 @@ namespace {
 using cpu::Reg;
 
 constexpr size_t kSearchesKept = 32;  // find-first states a child may leave unfinished
+constexpr uint16_t kVolumeLabel = 0x08, kDirectory = 0x10;  // attributes
+constexpr const char* kVolumeName = "ZULANDER";
 constexpr uint16_t kStdin = 0, kStdout = 1, kStderr = 2, kStdaux = 3, kStdprn = 4;
 // Function 09h writes this much of its string per turn, then lets time pass.
 constexpr uint32_t kPrintChunk = 128;
@@ -44,6 +48,7 @@ struct Process {
   std::set<dos::Handle> files;          // handles the child opened
   std::set<dos::Handle> consoles;       // of those, the ones on CON
   std::string line;                     // function 0Ah's line being typed
+  std::optional<uint8_t> scan_pending;  // the second half of a key without a character
   uint32_t print_at = 0;                // function 09h's string being written: its DS:DX
   uint16_t printed = 0;                 // and how far it got
   drive::Directory current;             // the current directory of drive C:
@@ -94,9 +99,17 @@ void PrintString() {
 }
 
 // Console input: false when no key is there yet (the call then waits).
+// A key without a character (a function or cursor key) comes as 0, then
+// its scan code at the next call.
 bool TakeKey(uint8_t& c) {
+  if (process.scan_pending) {
+    c = *std::exchange(process.scan_pending, std::nullopt);
+    return true;
+  }
   if (!BiosKeyAvailable()) return false;
-  c = static_cast<uint8_t>(BiosReadKey());
+  const uint16_t key = BiosReadKey();
+  c = static_cast<uint8_t>(key);
+  if (c == 0) process.scan_pending = static_cast<uint8_t>(key >> 8);
   return true;
 }
 
@@ -190,12 +203,13 @@ uint16_t ExistingFile(const drive::Resolved& r) {
 void Attributes() {
   const drive::Resolved r = drive::Resolve(NameAt(DsDx()), process.current);
   if (cpu::Low(Reg::AX) == 0x00) {
-    if (r.entry && r.entry->kind == DirEntry::Kind::Directory) {
-      cpu::Set(Reg::CX, 0x10);
-      return Succeed();
+    uint16_t attributes = kDirectory;
+    if (!r.entry || r.entry->kind != DirEntry::Kind::Directory) {
+      if (const uint16_t error = ExistingFile(r)) return FailWith(error);
+      attributes = r.entry->read_only ? 0x21 : 0x20;  // archive, read-only
     }
-    if (const uint16_t error = ExistingFile(r)) return FailWith(error);
-    cpu::Set(Reg::CX, r.entry->read_only ? 0x21 : 0x20);  // archive, read-only
+    cpu::Set(Reg::CX, attributes);
+    cpu::Set(Reg::AX, attributes);
     return Succeed();
   }
   if (const uint16_t error = ExistingFile(r)) return FailWith(error);
@@ -265,7 +279,10 @@ void PutFound(uint32_t id, const drive::Match& m) {
   cpu::WriteByte(dta, 3);  // drive C:
   for (uint32_t i = 0; i < 4; ++i) cpu::WriteByte(dta + 1 + i, static_cast<uint8_t>(id >> (8 * i)));
   const bool directory = m.entry.kind == DirEntry::Kind::Directory;
-  cpu::WriteByte(dta + 0x15, directory ? 0x10 : (m.entry.read_only ? 0x21 : 0x20));
+  const bool label = m.entry.kind == DirEntry::Kind::Other;
+  cpu::WriteByte(dta + 0x15, label       ? kVolumeLabel
+                             : directory ? kDirectory
+                                         : (m.entry.read_only ? 0x21 : 0x20));
   const DosStamp stamp = ToDos(m.entry.modified);
   cpu::WriteWord(dta + 0x16, stamp.time);
   cpu::WriteWord(dta + 0x18, stamp.date);
@@ -284,17 +301,39 @@ void FindNext(uint32_t id) {
     return FailWith(dos::kNoMoreFiles);
   }
   PutFound(id, it->second.matches[it->second.next++]);
+  cpu::Set(Reg::AX, 0);
   Succeed();
 }
 
-// 4Eh: files always, directories when CX asks for them.
+// A directory's own entries "." and "..", for a pattern of wildcards only.
+void AddDotEntries(const std::string& pattern, std::vector<drive::Match>& matches) {
+  if (pattern.find_first_not_of("*?.") != std::string::npos) return;
+  for (const char* name : {".", ".."}) {
+    DirEntry entry;
+    entry.name = name;
+    entry.kind = DirEntry::Kind::Directory;
+    matches.push_back({name, entry});
+  }
+}
+
+// 4Eh: files always; directories, with "." and ".." in a subdirectory, when
+// CX asks for them; the volume label alone when CX asks for it, in the root.
 void FindFirst() {
   const drive::Resolved r = drive::ResolvePattern(NameAt(DsDx()), process.current);
   if (r.error) return FailWith(r.error);
+  const uint16_t attributes = cpu::Get(Reg::CX);
   Search search;
-  for (drive::Match& m : drive::Search(r.directory, r.name)) {
-    if (m.entry.kind == DirEntry::Kind::File || (cpu::Get(Reg::CX) & 0x10))
-      search.matches.push_back(std::move(m));
+  if (attributes & kVolumeLabel) {
+    if (r.directory.empty()) {
+      DirEntry label;
+      label.name = kVolumeName;
+      search.matches.push_back({kVolumeName, label});
+    }
+  } else {
+    if ((attributes & kDirectory) && !r.directory.empty()) AddDotEntries(r.name, search.matches);
+    for (drive::Match& m : drive::Search(r.directory, r.name)) {
+      if (m.entry.kind == DirEntry::Kind::File || (attributes & kDirectory)) search.matches.push_back(std::move(m));
+    }
   }
   if (process.searches.size() >= kSearchesKept) process.searches.erase(process.searches.begin());
   const uint32_t id = ++process.last_search;
@@ -324,6 +363,7 @@ void CurrentDirectory() {
   for (uint32_t i = 0; i <= path.size(); ++i) {  // at most 63 characters: chdir sees to it
     cpu::WriteByte(at + i, i < path.size() ? static_cast<uint8_t>(path[i]) : 0);
   }
+  cpu::Set(Reg::AX, 0x0100);  // as DOS leaves it
   Succeed();
 }
 
@@ -366,6 +406,8 @@ void Files(uint8_t function) {
     case 0x40: return ReadOrWrite(true);
     case 0x41: {
       const drive::Resolved r = drive::Resolve(NameAt(DsDx()), process.current);
+      // Delete looks for files only: a directory of that name is not found.
+      if (r.entry && r.entry->kind == DirEntry::Kind::Directory) return FailWith(dos::kFileNotFound);
       if (const uint16_t error = ExistingFile(r)) return FailWith(error);
       if (!dos::Delete(r.host_path)) return FailWith(dos::LastError());
       return Succeed();
@@ -403,10 +445,10 @@ void Memory(uint8_t function) {
   const arena::Grant grant = function == 0x48 ? arena::Allocate(cpu::Get(Reg::BX), process.psp)
                                               : arena::Resize(cpu::Get(Reg::ES), cpu::Get(Reg::BX));
   if (!grant.segment) {
-    if (grant.error != dos::kInvalidBlock) cpu::Set(Reg::BX, grant.largest);
+    if (grant.error == dos::kInsufficientMemory) cpu::Set(Reg::BX, grant.largest);
     return FailWith(grant.error);
   }
-  if (function == 0x48) cpu::Set(Reg::AX, *grant.segment);
+  cpu::Set(Reg::AX, *grant.segment);
   Succeed();
 }
 
@@ -442,9 +484,10 @@ void Dos() {
     case 0x08: return WaitKey(false);
     case 0x09: return PrintString();
     case 0x0A: return BufferedInput();
-    case 0x0B: cpu::SetLow(Reg::AX, BiosKeyAvailable() ? 0xFF : 0x00); return;
+    case 0x0B: cpu::SetLow(Reg::AX, process.scan_pending || BiosKeyAvailable() ? 0xFF : 0x00); return;
     case 0x0C: {
       if (process.line.empty()) {  // not while a retried 0Ah line is being typed
+        process.scan_pending.reset();
         while (BiosKeyAvailable()) BiosReadKey();
       }
       const uint8_t then = cpu::Low(Reg::AX);

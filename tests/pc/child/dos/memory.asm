@@ -1,4 +1,4 @@
-; Memory: shrink the program's block, allocate, fail, free.
+; Memory: shrink the program's block, allocate, fail, free, free what is no block.
 %include "check.inc"
         mov ah, 0x4A            ; keep 64 KB
         mov bx, 0x1000
@@ -23,7 +23,10 @@
         mov es, [block]
         int 0x21
         check nc, 6
-        mov ah, 0x49            ; not a block any more
+        mov ah, 0x49            ; not a block's header
+        mov bx, es
+        add bx, 0x10
+        mov es, bx
         int 0x21
         check c, 7
         cmp ax, 9
