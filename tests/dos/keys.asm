@@ -81,9 +81,33 @@ main:   recopen
         rec M_AL
         mov ax, 0x0C00          ; flushed
         int 0x21
+        mov cx, 0x1E61          ; a line typed: "ab", a backspace, "c", Enter
+        call stuff_key
+        mov cx, 0x3062
+        call stuff_key
+        mov cx, 0x0E08
+        call stuff_key
+        mov cx, 0x2E63
+        call stuff_key
+        mov cx, 0x1C0D
+        call stuff_key
+        mov ah, 0x0A
+        mov dx, line
+        int 0x21
+        recmem cs, line, 6
+        stuff 0x1E61
+        mov ax, 0x0C00          ; flushed after a key
+        int 0x21
         mov ah, 0x01
         int 0x16
         rec M_ZF
         mov ax, 0x4C02
         int 0x21
+
+stuff_key:
+        mov ah, 0x05
+        int 0x16
+        ret
+
 column: db 0
+line:   db 4, 0, 0, 0, 0, 0

@@ -1,8 +1,15 @@
 ; The PSP as DOS lays it out: the command tail, the two FCBs parsed from
-; it, the handle table, the environment with the program's own name.
+; it, the handle table, the environment with the program's own name, the
+; registers at the start, and the end through the word on the stack.
         org 0x100
 %include "record.inc"
-main:   recopen
+main:   pusha                   ; the registers a program starts with
+        mov bp, sp
+        mov ax, cs              ; DX: the PSP, as a distance from it
+        sub [bp + 10], ax
+        recopen
+        recmem ss, bp, 16
+        add sp, 16
         recmem cs, 0, 2         ; int 20h
         recmem cs, 0x18, 20     ; the handle table
         recmem cs, 0x32, 2      ; its size
@@ -37,5 +44,4 @@ main:   recopen
         rec M_AX
         add di, 2
         recmem es, di, 11
-        mov ax, 0x4C00
-        int 0x21
+        ret                     ; to the int 20h at PSP:0000h

@@ -115,6 +115,17 @@ void MakePsp(uint16_t psp, uint16_t top, uint16_t environment, std::string_view 
   cpu::WriteByte(at + 0x81 + static_cast<uint32_t>(n), '\r');
 }
 
+// The registers MS-DOS starts a program with: AX and BX 0, CX 00FFh, DX
+// the PSP, SI and DI the start's IP and SP (set with them), BP 091Ch.
+void SetStartRegisters(uint16_t psp) {
+  cpu::Set(Reg::AX, 0);
+  cpu::Set(Reg::BX, 0);
+  cpu::Set(Reg::CX, 0x00FF);
+  cpu::Set(Reg::DX, psp);
+  cpu::Set(Reg::SI, 0x0100);
+  cpu::Set(Reg::BP, 0x091C);
+}
+
 // Loads the image behind a PSP in a block of the arena; false when memory is short.
 bool LoadImage(const std::vector<uint8_t>& file, uint16_t environment, std::string_view tail,
                uint16_t& error) {
@@ -156,10 +167,7 @@ bool LoadImage(const std::vector<uint8_t>& file, uint16_t environment, std::stri
   if (environment) child::arena::SetOwner(environment, psp);
   cpu::Set(Reg::DS, psp);
   cpu::Set(Reg::ES, psp);
-  cpu::Set(Reg::AX, 0);
-  cpu::Set(Reg::BX, 0);
-  cpu::Set(Reg::CX, 0);
-  cpu::Set(Reg::DX, 0);
+  SetStartRegisters(psp);
   if (!mz) {
     cpu::Set(Reg::CS, psp);
     cpu::Set(Reg::IP, 0x100);
@@ -167,6 +175,7 @@ bool LoadImage(const std::vector<uint8_t>& file, uint16_t environment, std::stri
     const uint32_t top = std::min<uint32_t>(uint32_t{size} * 16, 0x10000) - 2;
     cpu::Set(Reg::SP, static_cast<uint16_t>(top));
     cpu::WriteWord(cpu::Linear(psp, static_cast<uint16_t>(top)), 0);  // ret goes to int 20h
+    cpu::Set(Reg::DI, cpu::Get(Reg::SP));
     return true;
   }
   const uint16_t relocations = Word(file, 6), table = Word(file, 24);
@@ -179,6 +188,8 @@ bool LoadImage(const std::vector<uint8_t>& file, uint16_t environment, std::stri
   cpu::Set(Reg::SP, Word(file, 16));
   cpu::Set(Reg::CS, static_cast<uint16_t>(load + Word(file, 22)));
   cpu::Set(Reg::IP, Word(file, 20));
+  cpu::Set(Reg::SI, cpu::Get(Reg::IP));
+  cpu::Set(Reg::DI, cpu::Get(Reg::SP));
   return true;
 }
 

@@ -169,6 +169,13 @@ std::optional<dos::Handle> OpenDevice(drive::Device device) {
   return h;
 }
 
+// The PSP's handle table (PSP:18h, 20 entries) shows the handles open: each
+// with a system file number, as DOS numbers them after CON, AUX and PRN.
+constexpr uint8_t kNoEntry = 0xFF;
+void SetHandleEntry(dos::Handle h, uint8_t entry) {
+  if (h < 20) cpu::WriteByte(cpu::Linear(process.psp, static_cast<uint16_t>(0x18 + h)), entry);
+}
+
 bool IsFile(const drive::Resolved& r) { return r.entry && r.entry->kind == DirEntry::Kind::File; }
 
 void CreateOrOpen(bool create) {
@@ -187,6 +194,7 @@ void CreateOrOpen(bool create) {
   }
   if (!h) return FailWith(dos::LastError());
   process.files.insert(*h);
+  SetHandleEntry(*h, static_cast<uint8_t>(*h - 2));
   cpu::Set(Reg::AX, *h);
   Succeed();
 }
@@ -399,6 +407,7 @@ void Files(uint8_t function) {
       if (h <= kStdprn) return Succeed();
       if (!Owned(h)) return FailWith(dos::kInvalidHandle);
       process.files.erase(h);
+      SetHandleEntry(h, kNoEntry);
       process.consoles.erase(h);
       dos::Close(h);
       return Succeed();
