@@ -26,14 +26,14 @@ namespace fs = std::filesystem;
 struct Program {
   const char* name;
   const char* extension;
-  const char* tail;  // the command tail, as the shell passes it
+  const char* tail;    // the command tail, as the shell passes it
   bool sub_directory;  // the drive holds SUB\INNER.TXT
 };
 
 constexpr Program kPrograms[] = {
-    {"keys", "com", "", false}, {"console", "com", "", false},  {"files", "com", "", true},    {"memory", "com", "", false},
-    {"psp", "com", " one  TWO/3", false}, {"mzload", "exe", " x", false}, {"timing", "com", "", false},
-    {"video", "com", "", false},    {"fault", "com", "", false},
+    {"keys", "com", "", false},   {"console", "com", "", false},        {"files", "com", "", true},
+    {"memory", "com", "", false}, {"psp", "com", " one  TWO/3", false}, {"mzload", "exe", " x", false},
+    {"timing", "com", "", false}, {"video", "com", "", false},          {"fault", "com", "", false},
 };
 
 // What a record holds besides the memory bytes that follow it.
@@ -72,7 +72,8 @@ std::vector<Record> ReadRecords(const fs::path& file) {
 }
 
 // The known differences beside a program: "INDEX FIELD reason", FIELD a
-// register, CF, ZF, AL, BH, DH, MEM or COUNT (a record only one machine made), or "EXIT - reason" for the exit code; # starts a comment.
+// register, CF, ZF, AL, BH, DH, MEM or COUNT (a record only one machine made), or "EXIT - reason" for the
+// exit code; # starts a comment.
 std::map<std::string, std::string> ReadKnown(const std::string& name) {
   std::map<std::string, std::string> known;
   std::ifstream in(std::string(ZUL_DOS_DIFF_SOURCES) + "/" + name + ".known");
@@ -122,13 +123,18 @@ Outcome RunDosBox(const Program& p, const fs::path& dir, const fs::path& drive, 
   test::Child::Options options;
   options.env = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + dir.string(), "DISPLAY"};
   options.cwd = dir;
-  test::Child dosbox({"dosbox", "-conf", (dir / "dosbox.conf").string(), "-c", "mount c \"" + drive.string() + "\"",
-                      "-c", "c:", "-c", std::string(p.name) + p.tail, "-c",
-                      "IF ERRORLEVEL " + e + " IF NOT ERRORLEVEL " + next + " ECHO SAME>EXIT.TXT", "-c", "exit"},
-                     options);
+  test::Child dosbox(
+      {"dosbox", "-conf", (dir / "dosbox.conf").string(), "-c", "mount c \"" + drive.string() + "\"", "-c",
+       "c:", "-c", std::string(p.name) + p.tail, "-c",
+       "IF ERRORLEVEL " + e + " IF NOT ERRORLEVEL " + next + " ECHO SAME>EXIT.TXT", "-c", "exit"},
+      options);
   Outcome run;
-  if (dosbox.Wait(std::chrono::seconds(30)) != 0) {
-    ADD_FAILURE() << p.name << ": DOSBox did not end by itself within 30 s";
+  const int status = dosbox.Wait(std::chrono::seconds(30));
+  if (status != 0) {
+    ADD_FAILURE() << p.name << ": DOSBox "
+                  << (status < 0      ? "did not end by itself within 30 s"
+                      : status == 127 ? "could not be started: scripts/deps --test installs it"
+                                      : "ended with " + std::to_string(status));
     return run;
   }
   run.exit_code = fs::exists(drive / "EXIT.TXT") ? expected_exit : -1;
@@ -189,8 +195,9 @@ Tally Compare(const Program& p, const Outcome& ours, const Outcome& dosbox) {
   for (size_t i = 0; i < n; ++i) {
     ++tally.compared;
     if (i >= ours.records.size() || i >= dosbox.records.size()) {
-      difference(std::to_string(i) + " COUNT", std::string(i >= ours.records.size() ? "DOSBox" : "our machine") +
-                                                   " went on past this call");
+      difference(
+          std::to_string(i) + " COUNT",
+          std::string(i >= ours.records.size() ? "DOSBox" : "our machine") + " went on past this call");
       tally.compared += static_cast<int>(n - i) - 1;
       break;
     }
@@ -210,7 +217,8 @@ Tally Compare(const Program& p, const Outcome& ours, const Outcome& dosbox) {
   } else {
     difference("EXIT -", ": ours " + std::to_string(ours.exit_code) + ", DOSBox another");
   }
-  for (const auto& [key, reason] : known) ADD_FAILURE() << p.name << ": " << key << " no longer differs: " << reason;
+  for (const auto& [key, reason] : known)
+    ADD_FAILURE() << p.name << ": " << key << " no longer differs: " << reason;
   return tally;
 }
 
@@ -225,8 +233,8 @@ TEST_F(DosDiff, EveryCallAnswersAsInDosBoxOrIsADocumentedDifference) {
     const Outcome ours = RunOurs(p, ours_drive);
     const Outcome dosbox = RunDosBox(p, dir_ / p.name, dosbox_drive, ours.exit_code);
     const Tally t = Compare(p, ours, dosbox);
-    std::printf("%-8s %3d calls compared, %3d equal, %2d documented differences\n", p.name, t.compared, t.equal,
-                t.documented);
+    std::printf("%-8s %3d calls compared, %3d equal, %2d documented differences\n", p.name, t.compared,
+                t.equal, t.documented);
     total.compared += t.compared;
     total.equal += t.equal;
     total.documented += t.documented;

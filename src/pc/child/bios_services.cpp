@@ -140,9 +140,7 @@ void VideoBios() {
       cursor_type = kModeCursorType;
       return;
     }
-    case 0x01:
-      cursor_type = cpu::Get(Reg::CX);
-      return SetCursorShape(cpu::High(Reg::CX), cpu::Low(Reg::CX));
+    case 0x01: cursor_type = cpu::Get(Reg::CX); return SetCursorShape(cpu::High(Reg::CX), cpu::Low(Reg::CX));
     case 0x02: return SetCursorPosition(cpu::High(Reg::DX), cpu::Low(Reg::DX));
     case 0x03:
       cpu::Set(Reg::DX, static_cast<uint16_t>(video.cursor_row << 8 | video.cursor_col));

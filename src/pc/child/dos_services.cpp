@@ -28,7 +28,7 @@ namespace {
 
 using cpu::Reg;
 
-constexpr size_t kSearchesKept = 32;  // find-first states a child may leave unfinished
+constexpr size_t kSearchesKept = 32;                        // find-first states a child may leave unfinished
 constexpr uint16_t kVolumeLabel = 0x08, kDirectory = 0x10;  // attributes
 constexpr const char* kVolumeName = "ZULANDER";
 constexpr uint16_t kStdin = 0, kStdout = 1, kStderr = 2, kStdaux = 3, kStdprn = 4;
@@ -246,7 +246,7 @@ DosStamp ToDos(int64_t seconds) {
   const auto when = static_cast<std::time_t>(seconds);
   std::tm t{};
   gmtime_r(&when, &t);
-  if (t.tm_year + 1900 < 1980) return {0, 1 << 5 | 1};  // 1 January 1980
+  if (t.tm_year + 1900 < 1980) return {0, 1 << 5 | 1};   // 1 January 1980
   if (t.tm_year + 1900 > 2107) return {0xBF7D, 0xFF9F};  // 31 December 2107, 23:59:58
   return {static_cast<uint16_t>(t.tm_hour << 11 | t.tm_min << 5 | t.tm_sec / 2),
           static_cast<uint16_t>((t.tm_year - 80) << 9 | (t.tm_mon + 1) << 5 | t.tm_mday)};
@@ -276,7 +276,8 @@ void FileDateTime() {
     return Succeed();
   }
   if (cpu::Low(Reg::AX) != 0x01) return FailWith(dos::kInvalidFunction);
-  if (!dos::SetFileTime(h, FromDos({cpu::Get(Reg::CX), cpu::Get(Reg::DX)}))) return FailWith(dos::LastError());
+  if (!dos::SetFileTime(h, FromDos({cpu::Get(Reg::CX), cpu::Get(Reg::DX)})))
+    return FailWith(dos::LastError());
   Succeed();
 }
 
@@ -340,7 +341,8 @@ void FindFirst() {
   } else {
     if ((attributes & kDirectory) && !r.directory.empty()) AddDotEntries(r.name, search.matches);
     for (drive::Match& m : drive::Search(r.directory, r.name)) {
-      if (m.entry.kind == DirEntry::Kind::File || (attributes & kDirectory)) search.matches.push_back(std::move(m));
+      if (m.entry.kind == DirEntry::Kind::File || (attributes & kDirectory))
+        search.matches.push_back(std::move(m));
     }
   }
   if (process.searches.size() >= kSearchesKept) process.searches.erase(process.searches.begin());
@@ -485,9 +487,7 @@ void Dos() {
   switch (function) {
     case 0x00: return cpu::EndChild(0, 0);
     case 0x01: return WaitKey(true);
-    case 0x02:
-      cpu::SetLow(Reg::AX, cpu::Low(Reg::DX));
-      return Echo(cpu::Low(Reg::DX));
+    case 0x02: cpu::SetLow(Reg::AX, cpu::Low(Reg::DX)); return Echo(cpu::Low(Reg::DX));
     case 0x06: return DirectConsole();
     case 0x07:
     case 0x08: return WaitKey(false);
