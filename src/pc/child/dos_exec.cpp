@@ -142,7 +142,8 @@ bool LoadImage(const std::vector<uint8_t>& file, uint16_t environment, std::stri
       return false;
     }
     image_bytes = std::min(file.size(), file_bytes) - image_offset;
-    const uint32_t image_paragraphs = static_cast<uint32_t>((image_bytes + 15) / 16);
+    // The block is reckoned in whole pages of the file, as DOS reckons it.
+    const uint32_t image_paragraphs = static_cast<uint32_t>((size_t{pages} * 512 - image_offset + 15) / 16);
     min_paragraphs = kPspParagraphs + image_paragraphs + Word(file, 10);
     max_paragraphs = std::min<uint32_t>(0xFFFF, kPspParagraphs + image_paragraphs + Word(file, 12));
     max_paragraphs = std::max(max_paragraphs, min_paragraphs);
