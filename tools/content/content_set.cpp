@@ -81,6 +81,19 @@ struct TuneSource {
   int line = 0;
 };
 
+// A RAD file has no title: the first line of its description serves, else
+// the file's name.
+std::string RadTitle(const std::vector<uint8_t>& body, const std::string& path) {
+  std::string title;
+  if (!body.empty() && (body[0] & 0x80)) {
+    for (size_t i = 1; i < body.size() && body[i] >= 0x20 && title.size() < 29; ++i) {
+      title += static_cast<char>(body[i] < 0x7F ? body[i] : '?');
+    }
+  }
+  while (!title.empty() && title.back() == ' ') title.pop_back();
+  return title.empty() ? std::filesystem::path(path).stem().string().substr(0, 29) : title;
+}
+
 // Whether `path` lies inside the folder `root`, also once links are followed.
 bool Inside(const std::string& root_path, const std::string& path_in) {
   namespace fs = std::filesystem;
@@ -571,7 +584,7 @@ class Builder {
         for (const auto& fault : rad.faults) d_.ErrorAt(path, fault.offset, fault.message);
         for (const auto& note : rad.unplayed) d_.WarningAt(path, note.offset, note.message + " (the replay engine skips it)");
         tune.body = rad.body;
-        tune.title = std::filesystem::path(path).stem().string().substr(0, 29);
+        tune.title = RadTitle(rad.body, path);
       } else {
         try {
           tune = tunes::CompileTune(*data, Dir(path));

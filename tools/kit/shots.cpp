@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -20,18 +22,40 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The first item's text on menu m's screen, to wait for.
-std::string MenuMark(const content::ContentSet& set, int m) {
+// The text of row `row` (from 0) of menu m's screen, without the frame and
+// blanks around it.
+std::string RowText(const content::ContentSet& set, int m, int row) {
   const content::MenuRecord& r = set.menus[static_cast<size_t>(m)];
-  const size_t row = static_cast<size_t>(r.FirstItemRow - 1) * content::kRowBytes;
   std::string text;
-  for (int c = r.LeftX - 1; c < r.LeftX - 1 + r.LeftWidth && c < content::kColumns; ++c) {
-    const size_t at = static_cast<size_t>(r.BlockOffset[0]) + row + static_cast<size_t>(c) * 2;
+  for (int c = 0; c < content::kColumns; ++c) {
+    const size_t at = static_cast<size_t>(r.BlockOffset[0]) + static_cast<size_t>(row) * content::kRowBytes +
+                      static_cast<size_t>(c) * 2;
     const uint8_t ch = at < set.blocks.size() ? set.blocks[at] : 0;
     text += ch < 32 || ch == '"' ? std::string(" ") : cp437::EncodeUtf8(cp437::kToUnicode[ch]);
   }
-  const auto a = text.find_first_not_of(' '), b = text.find_last_not_of(' ');
-  return a == std::string::npos ? "" : text.substr(a, b - a + 1);
+  auto plain = [](unsigned char c) { return std::isalnum(c) != 0; };
+  const auto a = std::find_if(text.begin(), text.end(), plain);
+  const auto b = std::find_if(text.rbegin(), text.rend(), plain).base();
+  return a < b ? std::string(a, b) : "";
+}
+
+// A line of menu m's screen above its items that no other menu shows, to
+// wait for (the item rows change as the bar moves over them).
+std::string MenuMark(const content::ContentSet& set, int m) {
+  const content::MenuRecord& r = set.menus[static_cast<size_t>(m)];
+  for (int row = 0; row < r.FirstItemRow - 1; ++row) {
+    const std::string text = RowText(set, m, row);
+    bool unique = text.size() >= 4;
+    for (int other = 0; unique && other < content::kMenuCount; ++other) {
+      const content::MenuRecord& o = set.menus[static_cast<size_t>(other)];
+      if (other == m || o.LeftCount == 0) continue;
+      for (int orow = 0; unique && orow * content::kRowBytes < o.BlockSize[0]; ++orow) {
+        unique = RowText(set, other, orow).find(text) == std::string::npos;
+      }
+    }
+    if (unique) return text;
+  }
+  return "";
 }
 
 class Walk {
@@ -86,18 +110,18 @@ class Walk {
     AwaitMenu(k);
     Shot("menu-" + std::to_string(k));
     const content::MenuRecord& menu = set_.menus[static_cast<size_t>(k)];
-    for (int j = 1; j <= menu.LeftCount + menu.RightCount; ++j) {
+    const int count = menu.LeftCount + menu.RightCount;
+    for (int j = 1; j <= count; ++j) {
       const int kind = menu.ItemKind[j - 1];
-      if (kind == content::kKindBack) {
-        Select(j);
-        AwaitMenu(0);
-        if (j < menu.LeftCount + menu.RightCount) {
-          Select(k);
-          AwaitMenu(k);
-        }
-      } else {
+      if (kind != content::kKindBack) {
         Item(k, j, kind);
+        continue;
       }
+      Select(j);  // back to the top menu
+      AwaitMenu(0);
+      if (j == count) return;
+      Select(k);
+      AwaitMenu(k);
     }
     s_ << "key Esc\n";
     AwaitMenu(0);
@@ -135,13 +159,13 @@ class Walk {
       // The first box of each group; the last group's tick opens the menu.
       s_ << "key Down\n";
       for (int g = 0; g < 5; ++g) s_ << "key Enter\nwait 1500ms\n";
-      s_ << "key F8\nwait 500ms\nkey Enter\nwait 1s\n";
-      Shot("ballot-saved");
-      s_ << "key Space\nwait 2s\nkey Esc\n";
+      s_ << "key F8\nwait 1s\n";
+      Shot("ballot-save");
+      s_ << "key Enter\n";  // saved under the name offered, back to the menu
     } else if (kind == content::kKindProgram) {
-      s_ << "wait 4s\n";
+      s_ << "wait 6s\n";
       Shot("program-" + name);
-      s_ << "key Break\n";
+      s_ << "key Break\n";  // ends a program that does not end by itself
     } else if (kind == content::kKindMusic || kind == content::kKindSearch) {
       s_ << "wait 2s\n";
       Shot((kind == content::kKindMusic ? "music-" : "search-") + name);
