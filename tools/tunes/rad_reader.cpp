@@ -62,6 +62,7 @@ class Walker {
                       ", outside the pattern data (bytes " + std::to_string(data) + " to " +
                       std::to_string(f_.size() - 1) + ")");
         start_[k] = 0;
+        refused_.insert(k);
       }
     }
     CheckOrder(order, length);
@@ -101,7 +102,7 @@ class Walker {
         if (at < length && (f_[order + at] & 0x80)) {
           Fault(order + i, "the jumps from order position " + std::to_string(i) + " go round in a loop");
         }
-      } else if (e >= kPatterns || start_[e] == 0) {
+      } else if (e >= kPatterns || (start_[e] == 0 && !refused_.count(e))) {
         Fault(order + i, "order position " + std::to_string(i) + " names pattern " + std::to_string(e) +
                              ", which the file does not hold");
       }
@@ -142,6 +143,7 @@ class Walker {
   const std::vector<uint8_t>& f_;
   RadTune& out_;
   std::set<int> defined_;
+  std::set<int> refused_;  // patterns whose offset was refused already
   std::map<int, size_t> used_;
   size_t start_[kPatterns] = {};
 };
