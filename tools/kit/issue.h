@@ -29,4 +29,8 @@ std::string WriteMagazine(const Issue& issue, const std::string& player, const s
 // A program installed beside this one (zulander, zulander-sim).
 std::string Beside(const std::string& name);
 
+// Runs the program args[0] in the folder `dir` and waits for it: its exit
+// status, or -1 when it could not run or ended by a signal.
+int RunProgram(const std::string& dir, std::vector<std::string> args);
+
 }  // namespace kit

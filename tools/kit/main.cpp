@@ -6,7 +6,6 @@
 //   zulander-kit shots DIR [-o OUTDIR] [--input NAME=PATH]...
 //   zulander-kit build DIR -o FILE [--player ZULANDER] [--input NAME=PATH]...
 //   zulander-kit run DIR [--input NAME=PATH]... [-- ZULANDER-OPTIONS...]
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -101,16 +100,7 @@ int Run(const Options& o) {
   } else {
     std::vector<std::string> args = {magazine.string()};
     args.insert(args.end(), o.passed.begin(), o.passed.end());
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    int wstatus = 0;
-    if (pid > 0 && waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus)) status = WEXITSTATUS(wstatus);
+    status = kit::RunProgram(fs::current_path().string(), args);
   }
   std::error_code ec;
   fs::remove_all(pattern, ec);

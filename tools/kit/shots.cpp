@@ -3,7 +3,6 @@
 // line.
 #include "shots.h"
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -181,20 +180,6 @@ class Walk {
   std::ostringstream s_;
 };
 
-int RunIn(const fs::path& dir, std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (::chdir(dir.c_str()) == 0) execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
-
 bool WritePage(const fs::path& out, const std::string& title, const std::vector<std::string>& shots) {
   std::ofstream page(out / "index.html", std::ios::trunc);
   page << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" << title
@@ -237,7 +222,7 @@ int Shots(const std::string& dir, const content::Inputs& inputs, const std::stri
     std::cerr << "zulander-kit: " << refused << "\n";
   } else {
     std::ofstream((temp / "walk.zsim").string()) << WalkScript(issue.set, shots);
-    const int sim = RunIn(temp, {(temp / "zulander-sim").string(), "--exe", (temp / "zulander").string(),
+    const int sim = RunProgram(temp.string(), {(temp / "zulander-sim").string(), "--exe", (temp / "zulander").string(),
                                  "--script", (temp / "walk.zsim").string(), "--out", out_dir.string(),
                                  "--max-time", "1200"});
     if (sim != 0) {
