@@ -180,7 +180,21 @@ class Walk {
   std::ostringstream s_;
 };
 
-bool WritePage(const fs::path& out, const std::string& title, const std::vector<std::string>& shots) {
+// Text for HTML: the issue's folder name may hold any character.
+std::string Html(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '&') out += "&amp;";
+    else if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else if (c == '"') out += "&quot;";
+    else out += c;
+  }
+  return out;
+}
+
+bool WritePage(const fs::path& out, const std::string& title_text, const std::vector<std::string>& shots) {
+  const std::string title = Html(title_text);
   std::ofstream page(out / "index.html", std::ios::trunc);
   page << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" << title
        << "</title>\n<style>\nbody { background: #222; color: #ddd; font-family: sans-serif; }\n"
