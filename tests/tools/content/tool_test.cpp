@@ -319,6 +319,22 @@ TEST_F(ContentSetTest, BrokenSourcesAreReportedWithFileAndLine) {
   }
 }
 
+TEST(Picture, MoreThan256ColoursAreReducedOnlyWhenAsked) {
+  const std::string file = content_test::PngFile(320, 200, 300);
+  const std::vector<uint8_t> png(file.begin(), file.end());
+  content::Picture picture;
+  EXPECT_NE(content::ReadPicture(png, false, picture).find("has 300 colours"), std::string::npos);
+  ASSERT_EQ(content::ReadPicture(png, true, picture), "");
+  // Colour c of the fixture is red c & 255, green c >> 8, blue 40h: each
+  // pixel keeps within a few steps of its own colour, in 6 bits.
+  for (int i = 0; i < 300; ++i) {
+    const uint8_t* rgb = &picture.palette[picture.pixels[static_cast<size_t>(i)] * 3u];
+    EXPECT_NEAR(rgb[0], (i & 255) * 63 / 255, 2) << i;
+    EXPECT_NEAR(rgb[1], (i >> 8) * 63 / 255, 1) << i;
+    EXPECT_EQ(rgb[2], 16) << i;
+  }
+}
+
 TEST_F(ContentSetTest, ProgramSizeIsLimited) {
   content::ContentSet set;
   content::Diagnostics d;
