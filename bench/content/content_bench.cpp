@@ -8,7 +8,9 @@ namespace {
 
 void BM_BuildContentSet(benchmark::State& state) {
   const std::string manifest = std::string(ZUL_SOURCE_DIR) + "/data/content/magazine/issue.zcm";
-  const content::Inputs inputs = {{"program", std::string(ZUL_BUILD_DIR) + "/data/program/zulprog.exe"}};
+  const content::Inputs inputs = {{"program", std::string(ZUL_BUILD_DIR) + "/data/program/zulprog.exe"},
+                                   {"pictures", std::string(ZUL_BUILD_DIR) + "/data/pictures"},
+                                   {"tunes", std::string(ZUL_SOURCE_DIR) + "/data/tunes"}};
   size_t bytes = 0;
   for (auto _ : state) {
     content::ContentSet set;

@@ -146,7 +146,6 @@ BENCHMARK(BM_SilenceAfterTune4)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)
 // A minute of tune 4 into a WAV file on the sim back end, as --rad does it.
 void BM_SimWavMinute(benchmark::State& st) {
   const std::string path = std::string(ZUL_BUILD_DIR) + "/bench-minute.wav";
-  const music::TuneRow& row = music::TuneTable[4];
   for (auto _ : st) {
     host::sim::SimBackend backend(61 * kSecondNs);
     auto wav = std::make_unique<host::WavWriter>();
@@ -154,7 +153,7 @@ void BM_SimWavMinute(benchmark::State& st) {
     backend.SetWav(std::move(wav));
     pc::Boot({}, backend);
     shell::ResetModules();
-    host::sim::AuditionTune({row.Body, row.BodySize}, 60);
+    host::sim::AuditionTune(music::TuneBody(4), 60);
     backend.SetWav(nullptr);
   }
   std::remove(path.c_str());

@@ -1,6 +1,5 @@
 // Just enough of the PC for the engine: OPL2 ports that check every register
 // write, and a tune table of one small tune for rotation to move through.
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,30 +14,26 @@ int opl_index = -1;
 pc::ExitStep exit_step = nullptr;
 pc::InterruptHandler vectors[256] = {};
 
-// One pattern, one line, two channels.
-constexpr std::array<uint8_t, 88> MakeSmallTune() {
-  std::array<uint8_t, 88> b{};
-  const uint8_t head[] = {0x02,                                                        // speed 2
-                          0x01, 0x21, 0x21, 0x10, 0x00, 0xF2, 0xF2, 0x44, 0x44, 0x00,  // instrument 1
-                          0x00, 0x00, 0x00,                                            // end of list
-                          0x01, 0x00};                                                 // order: pattern 0
-  for (size_t i = 0; i < sizeof head; ++i) b[i] = head[i];
-  b[16] = 80 + 17;  // pattern 0 follows the 64-byte pattern table
-  const uint8_t line[] = {0x80, 0x00, 0x41, 0x10, 0x81, 0x45, 0x1C, 0x20};
-  for (size_t i = 0; i < sizeof line; ++i) b[80 + i] = line[i];
-  return b;
-}
-constexpr std::array<uint8_t, 88> kSmallTune = MakeSmallTune();
+constexpr uint32_t kSmallTuneBytes = 88;
 }  // namespace
 
 namespace music {
 const TuneRow TuneTable[kTuneCount] = {
-    {kSmallTune.data(), kSmallTune.size(), {1, 'a'}}, {kSmallTune.data(), kSmallTune.size(), {1, 'b'}},
-    {kSmallTune.data(), kSmallTune.size(), {1, 'c'}}, {kSmallTune.data(), kSmallTune.size(), {1, 'd'}},
-    {kSmallTune.data(), kSmallTune.size(), {1, 'e'}}, {kSmallTune.data(), kSmallTune.size(), {1, 'f'}},
-    {kSmallTune.data(), kSmallTune.size(), {1, 'g'}}, {kSmallTune.data(), kSmallTune.size(), {1, 'h'}},
-    {kSmallTune.data(), kSmallTune.size(), {1, 'i'}}, {kSmallTune.data(), kSmallTune.size(), {1, 'j'}},
-    {kSmallTune.data(), kSmallTune.size(), {1, 'k'}},
+    {0, kSmallTuneBytes, {1, 'a'}}, {0, kSmallTuneBytes, {1, 'b'}}, {0, kSmallTuneBytes, {1, 'c'}},
+    {0, kSmallTuneBytes, {1, 'd'}}, {0, kSmallTuneBytes, {1, 'e'}}, {0, kSmallTuneBytes, {1, 'f'}},
+    {0, kSmallTuneBytes, {1, 'g'}}, {0, kSmallTuneBytes, {1, 'h'}}, {0, kSmallTuneBytes, {1, 'i'}},
+    {0, kSmallTuneBytes, {1, 'j'}}, {0, kSmallTuneBytes, {1, 'k'}},
+};
+// One small tune at offset 0: one pattern, one line, two channels.
+const uint8_t TuneBodies[kTuneBodyBytes] = {
+    0x02,                                                        // speed 2
+    0x01, 0x21, 0x21, 0x10, 0x00, 0xF2, 0xF2, 0x44, 0x44, 0x00,  // instrument 1
+    0x00, 0x00, 0x00,                                            // end of list
+    0x01, 0x00,                                                  // order: pattern 0
+    80 + 17, 0,  // pattern 0 follows the 64-byte pattern table
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0x80, 0x00, 0x41, 0x10, 0x81, 0x45, 0x1C, 0x20,
 };
 }  // namespace music
 

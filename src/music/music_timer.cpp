@@ -66,8 +66,7 @@ void MusicExit() {
 void PlayTune(uint8_t n) {
   if (n == 255) n = state.CurrentTune;
   if (n >= kTuneCount) return;
-  const TuneRow& row = TuneTable[n];
-  (void)StartTune({row.Body, row.BodySize});
+  (void)StartTune(TuneBody(n));
 }
 
 void SetMasterVolume(uint8_t v) {

@@ -54,6 +54,8 @@ class NoDisk final : public HostFiles {
   int Replace(const std::string&, const std::string&) override { return -ENOENT; }
   bool ReadOnly(const std::string&) override { return false; }
   int SetReadOnly(const std::string&, bool) override { return -ENOENT; }
+  int64_t ModifiedTime(int) override { return -EBADF; }
+  int SetModifiedTime(int, int64_t) override { return -EBADF; }
   int List(const std::string&, std::vector<DirEntry>&) override { return -ENOENT; }
   bool SameFile(const std::string&, const std::string&) override { return false; }
   int ProcessId() override { return 0; }
@@ -74,6 +76,7 @@ uint16_t ErrorOf(int host_errno) {
     case EROFS:
     case ELOOP:
     case EISDIR:
+    case EBADF:  // a handle DOS knows, not open for this: writing a read-only one
     case ETXTBSY: return kAccessDenied;
     default: return kReadFault;
   }
@@ -226,8 +229,26 @@ std::optional<int64_t> Seek(Handle h, int64_t offset, Origin origin) {
                     : origin == Origin::Current ? SeekFrom::Current
                                                 : SeekFrom::End;
   const int64_t at = Files().Seek(fd, offset, from);
-  if (!Took(at)) return std::nullopt;
-  return at;
+  // Before the start: the position stays where it was, as DOSBox answers.
+  const int64_t here = at == -EINVAL ? Files().Seek(fd, 0, SeekFrom::Current) : at;
+  if (!Took(here)) return std::nullopt;
+  return here;
+}
+
+std::optional<int64_t> FileTime(Handle h) {
+  Spend(devices::kServiceCostNs);
+  const int fd = Descriptor(h);
+  if (fd < 0) return fd == kNoHandle ? Fail<int64_t>(kInvalidHandle) : std::optional<int64_t>(0);
+  const int64_t seconds = Files().ModifiedTime(fd);
+  if (!Took(seconds)) return std::nullopt;
+  return seconds;
+}
+
+bool SetFileTime(Handle h, int64_t seconds) {
+  Spend(devices::kServiceCostNs);
+  const int fd = Descriptor(h);
+  if (fd < 0) return fd == kNoHandle ? Refuse(kInvalidHandle) : Took(0);
+  return Took(Files().SetModifiedTime(fd, seconds));
 }
 
 bool Delete(const std::string& path) {

@@ -45,6 +45,9 @@ std::optional<uint16_t> Write(Handle h, const void* buffer, uint16_t count);  //
 std::optional<int64_t> Seek(Handle h, int64_t offset, Origin origin);  // 42h
 bool Delete(const std::string& path);                                  // 41h
 bool SetAttributes(const std::string& path, uint16_t attributes);      // 43h
+// When an open file was last written, in seconds since 1970 (5700h, 5701h).
+std::optional<int64_t> FileTime(Handle h);
+bool SetFileTime(Handle h, int64_t seconds);
 // A new file of a unique name in `directory` ("" is the current one),
 // created exclusively; `path` receives its name.
 std::optional<Handle> CreateTemp(const std::string& directory, std::string& path);  // 5Ah

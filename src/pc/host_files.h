@@ -58,6 +58,10 @@ class HostFiles {
   // Sets or clears that permission on a regular file of this user's, never
   // through a link.
   virtual int SetReadOnly(const std::string& path, bool read_only) = 0;
+  // The time an open file was last written, in seconds since 1970, or -errno;
+  // and setting it.
+  virtual int64_t ModifiedTime(int fd) = 0;
+  virtual int SetModifiedTime(int fd, int64_t seconds) = 0;
   // The entries of `directory`, without "." and "..": 0 or -errno.
   virtual int List(const std::string& directory, std::vector<DirEntry>& entries) = 0;
   // Both paths name the same file.

@@ -55,11 +55,13 @@ void WatchForBreak(uint8_t code) {
   if (pressed && arrival.ctrl && extended && make == kScanScrollLock) arrival.ctrl_break = true;
 }
 
-void Store(uint16_t word) {
+// False when full: the key is lost, as on a PC.
+bool Store(uint16_t word) {
   const uint8_t next = static_cast<uint8_t>((keyboard.tail + 1) % keyboard.buffer.size());
-  if (next == keyboard.head) return;  // full: the key is lost, as on a PC
+  if (next == keyboard.head) return false;
   keyboard.buffer[keyboard.tail] = word;
   keyboard.tail = next;
+  return true;
 }
 
 }  // namespace
@@ -82,6 +84,11 @@ uint16_t BiosReadKey() {
 }
 
 uint16_t BiosPeekKey() { return keyboard.buffer[keyboard.head]; }
+
+bool BiosStoreKey(uint16_t word) {
+  Spend(devices::kServiceCostNs);
+  return Store(word);
+}
 
 bool BiosPaused() { return keyboard.paused; }
 

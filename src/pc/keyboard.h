@@ -12,9 +12,10 @@ namespace pc {
 void QueueScanCode(uint8_t code, uint8_t ascii = 0);
 
 // BIOS key buffer (int 16h): 15 entries of character and scan code.
-bool BiosKeyAvailable();  // AH=01h
-uint16_t BiosReadKey();   // AH=00h: scan << 8 | char
-uint16_t BiosPeekKey();   // AH=01h: the next key, left in the buffer
+bool BiosKeyAvailable();           // AH=01h
+uint16_t BiosReadKey();            // AH=00h: scan << 8 | char
+uint16_t BiosPeekKey();            // AH=01h: the next key, left in the buffer
+bool BiosStoreKey(uint16_t word);  // AH=05h: false when the buffer is full
 
 // True while the BIOS holds the machine after the Pause key.
 bool BiosPaused();

@@ -217,7 +217,7 @@ TEST_F(MusicMenu, TuneChosenWhileOffStandsStillUntilTheMusicIsOn) {
   music::PlayTune(4);
   music::MusicMenu();
   ASSERT_TRUE(music::state.MusicOff);
-  EXPECT_EQ(music::state.Body.data(), music::TuneTable[5].Body);
+  EXPECT_EQ(music::state.Body.data(), music::TuneBody(5).data());
   EXPECT_EQ(music::state.OrderPosition, 0);
   EXPECT_EQ(music::state.CurrentLine, 0);
   EXPECT_EQ(music::state.SpeedCounter, 0);

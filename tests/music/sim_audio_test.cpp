@@ -51,11 +51,11 @@ class SimAudio : public test::ScratchDirTest {
 
   // A built-in tune's body behind the published header.
   fs::path WriteRad(int tune) const {
-    const music::TuneRow& row = music::TuneTable[tune];
+    const auto body = music::TuneBody(tune);
     const fs::path rad = dir_ / ("tune" + std::to_string(tune) + ".rad");
     std::ofstream out(rad, std::ios::binary);
     out << "RAD by REALiTY!!" << '\x10';
-    out.write(reinterpret_cast<const char*>(row.Body), row.BodySize);
+    out.write(reinterpret_cast<const char*>(body.data()), static_cast<std::streamsize>(body.size()));
     return rad;
   }
 };

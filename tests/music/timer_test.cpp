@@ -113,7 +113,7 @@ class Rotation : public test::MusicTest {
   int FadeTicks(std::vector<int>& volumes, uint8_t next = 4) {
     for (int t = 1; t <= 100; ++t) {
       Tick();
-      if (music::state.Body.data() == music::TuneTable[next].Body) return t;
+      if (music::state.Body.data() == music::TuneBody(next).data()) return t;
       volumes.push_back(music::state.MasterVolume);
     }
     return -1;
@@ -188,9 +188,9 @@ TEST_F(Rotation, PlayTuneTakesOnlyTuneNumbers) {
     EXPECT_FALSE(music::state.Playing);
   }
   music::PlayTune(255);
-  EXPECT_EQ(music::state.Body.data(), music::TuneTable[6].Body);
+  EXPECT_EQ(music::state.Body.data(), music::TuneBody(6).data());
   music::PlayTune(9);
-  EXPECT_EQ(music::state.Body.data(), music::TuneTable[9].Body);
+  EXPECT_EQ(music::state.Body.data(), music::TuneBody(9).data());
   EXPECT_EQ(music::state.CurrentTune, 6);
 }
 

@@ -70,12 +70,18 @@ TEST(TuneCompiler, TakesTheBodyOfARadFile) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("zul-rad-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  const std::string body("\x02\x00\x01", 3);
+  // Speed 2, no instruments, the order 0, pattern 0 at file offset 85: one line.
+  std::string body("\x02\x00\x01\x00", 4);
+  body += '\x55' + std::string(63, '\0') + "\x80\x80\x41";
+  body += '\0';
   std::ofstream(dir / "good.rad", std::ios::binary) << "RAD by REALiTY!!" << '\x10' << body;
   std::ofstream(dir / "old.rad", std::ios::binary) << "RAD by REALiTY!!" << '\x21' << body;
   const tunes::CompiledTune t = tunes::CompileTune("title From the tracker\nrad good.rad\n", dir.string());
-  EXPECT_THAT(t.body, ElementsAreArray({0x02, 0x00, 0x01}));
+  EXPECT_EQ(std::string(t.body.begin(), t.body.end()), body);
   EXPECT_THROW(tunes::CompileTune("title Old\nrad old.rad\n", dir.string()), std::runtime_error);
+  // The reader refuses a body the engine would read past.
+  std::ofstream(dir / "cut.rad", std::ios::binary) << "RAD by REALiTY!!" << '\x10' << body.substr(0, 70);
+  EXPECT_THROW(tunes::CompileTune("title Cut\nrad cut.rad\n", dir.string()), std::runtime_error);
   std::filesystem::remove_all(dir);
 }
 

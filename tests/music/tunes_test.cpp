@@ -46,8 +46,8 @@ struct Walk {
   bool patterns_present = true, notes_valid = true;
 };
 
-Walk WalkBody(const music::TuneRow& row) {
-  const uint8_t* b = row.Body;
+Walk WalkBody(std::span<const uint8_t> body) {
+  const uint8_t* b = body.data();
   Walk w;
   size_t p = 0;
   w.flags = b[p++];
@@ -92,7 +92,7 @@ Walk WalkBody(const music::TuneRow& row) {
         q += (ie & 0x0F) ? 4 : 3;
       }
     }
-    EXPECT_LE(q, row.BodySize);
+    EXPECT_LE(q, body.size());
   }
   w.used.erase(0);
   return w;
@@ -103,7 +103,7 @@ TEST(TuneTable, EachTuneHasTheStoredShape) {
     SCOPED_TRACE("tune " + std::to_string(t));
     const music::TuneRow& row = music::TuneTable[t];
     const Shape& s = kShapes[t];
-    const Walk w = WalkBody(row);
+    const Walk w = WalkBody(music::TuneBody(t));
     EXPECT_GE(row.TuneTitle[0], 23);
     EXPECT_LE(row.TuneTitle[0], 29);
     EXPECT_EQ(w.flags & 0x1F, s.speed);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <optional>
@@ -12,9 +13,13 @@
 #include <type_traits>
 
 #include "ansi.h"
+#include "assemble.h"
 #include "content/content_checksum.h"
 #include "content/content_key.h"
+#include "issue_sections.h"
 #include "markup.h"
+#include "rad_reader.h"
+#include "tune_compiler.h"
 
 namespace content {
 namespace {
@@ -41,15 +46,7 @@ bool ReadsBlock(int kind) {
          kind == kKindArticleAndLogo;
 }
 
-// The day labels of the weekly sections, in the order of their kinds, as the
-// program shows them.
-const char* const kDayLabels[kSectionCount][7] = {
-    {"January 25 ", "January 26", "January 27", "January 28", "January 29", "January 30", "January 31"},
-    {"January 18 ", "January 19", "January 20", "January 21", "January 22", "January 23", "January 24"},
-    {"January 11 ", "January 12", "January 13", "January 14", "January 15", "January 16", "January 17"},
-    {"January 4 ", "January 5 ", "January 6 ", "January 7 ", "January 8 ", "January 9 ", "January 10"},
-};
-
+constexpr size_t kDayLabelLength = 12;
 constexpr int kBallotGroupSizes[5] = {4, 6, 4, 7, 7};
 constexpr int kQuizSaveRow = 175;  // first page row of the quiz's save areas (from 0)
 
@@ -72,6 +69,41 @@ struct ItemSource {
   std::string file;
   int line = 0;
 };
+
+struct PictureSource {
+  std::string file;
+  int line = 0;
+  bool quantise = false;
+};
+
+struct TuneSource {
+  std::string file;
+  int line = 0;
+};
+
+// A RAD file has no title: the first line of its description serves, else
+// the file's name.
+std::string RadTitle(const std::vector<uint8_t>& body, const std::string& path) {
+  std::string title;
+  if (!body.empty() && (body[0] & 0x80)) {
+    for (size_t i = 1; i < body.size() && body[i] >= 0x20 && title.size() < 29; ++i) {
+      title += static_cast<char>(body[i] < 0x7F ? body[i] : '?');
+    }
+  }
+  while (!title.empty() && title.back() == ' ') title.pop_back();
+  return title.empty() ? std::filesystem::path(path).stem().string().substr(0, 29) : title;
+}
+
+// Whether `path` lies inside the folder `root`, also once links are followed.
+bool Inside(const std::string& root_path, const std::string& path_in) {
+  namespace fs = std::filesystem;
+  std::error_code e1, e2;
+  const fs::path root = fs::weakly_canonical(root_path, e1);
+  const fs::path path = fs::weakly_canonical(path_in, e2);
+  if (e1 || e2) return false;
+  const auto [r, p] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
+  return r == root.end();
+}
 
 struct MenuSource {
   int number = -1;
@@ -101,7 +133,10 @@ class Builder {
     for (auto& m : menus_) BuildMenu(m);
     CheckSections();
     BuildPages();
-    if (out_.blocks.size() + kClosingBytes > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
+    LoadPicture(title_, out_.title);
+    LoadPicture(closing_, out_.closing);
+    LoadTunes();
+    if (out_.blocks.size() + kPicturePixels + kPaletteBytes > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
       d_.Error(manifest_, 0, "the content region is larger than 2 GB");
     }
     return d_.Ok();
@@ -132,6 +167,12 @@ class Builder {
         if (!slot.empty()) d_.Error(manifest_, line, "the " + w[0] + " page is given twice");
         slot = w[1];
         (w[0] == "logo" ? logo_line_ : w[0] == "quiz" ? quiz_line_ : ballot_line_) = line;
+      } else if (w[0] == "title" || w[0] == "closing") {
+        PictureLine(w, line);
+      } else if (w[0] == "tune") {
+        if (w.size() != 2) d_.Error(manifest_, line, "tune needs one source file");
+        else if (tunes_.size() == music::kTuneCount) d_.Error(manifest_, line, "an issue has at most 11 tunes");
+        else tunes_.push_back({w[1], line});
       } else if (std::isdigit(static_cast<unsigned char>(w[0][0]))) {
         ItemLine(w, line);
       } else {
@@ -141,6 +182,19 @@ class Builder {
     if (logo_.empty()) d_.Error(manifest_, line, "no logo page given");
     if (quiz_.empty()) d_.Error(manifest_, line, "no quiz page given");
     if (ballot_.empty()) d_.Error(manifest_, line, "no ballot page given");
+    if (title_.file.empty()) d_.Error(manifest_, line, "no title picture given");
+    if (closing_.file.empty()) d_.Error(manifest_, line, "no closing picture given");
+    if (tunes_.empty()) d_.Error(manifest_, line, "no tune given");
+  }
+
+  void PictureLine(const std::vector<std::string>& w, int line) {
+    PictureSource& slot = w[0] == "title" ? title_ : closing_;
+    if (w.size() < 2 || w.size() > 3 || (w.size() == 3 && w[2] != "quantise")) {
+      d_.Error(manifest_, line, w[0] + " needs one PNG file, then `quantise` if its colours may be reduced");
+      return;
+    }
+    if (!slot.file.empty()) d_.Error(manifest_, line, "the " + w[0] + " picture is given twice");
+    slot = {w[1], line, w.size() == 3};
   }
 
   std::optional<int> Int(const std::string& s) {
@@ -289,19 +343,24 @@ class Builder {
 
   // --- blocks --------------------------------------------------------------
 
+  // The path of a source named in the manifest: "$input" or "$input/FILE"
+  // from the command line, else a path inside the manifest's folder.
   std::string Resolve(const std::string& name) {
     if (!name.empty() && name[0] == '$') {
-      auto it = inputs_.find(name.substr(1));
-      return it == inputs_.end() ? "" : it->second;
+      const auto slash = name.find('/');
+      auto it = inputs_.find(name.substr(1, slash == std::string::npos ? std::string::npos : slash - 1));
+      if (it == inputs_.end()) return "";
+      return slash == std::string::npos ? it->second : it->second + name.substr(slash);
     }
-    if (!name.empty() && name[0] == '/') return name;
-    return dir_ + "/" + name;
+    const std::string path = dir_ + "/" + name;
+    return !name.empty() && name[0] != '/' && Inside(dir_, path) ? path : "";
   }
-
   std::optional<std::string> Load(const std::string& name, int line) {
     std::string path = Resolve(name);
     if (path.empty()) {
-      d_.Error(manifest_, line, "no input named '" + name + "' was given to the tool");
+      d_.Error(manifest_, line,
+               name[0] == '$' ? "no input named '" + name + "' was given to the tool"
+                              : "'" + name + "' is not inside the issue's folder");
       return std::nullopt;
     }
     auto data = ReadFile(path);
@@ -325,7 +384,8 @@ class Builder {
     std::string path = Resolve(name);
     std::string base = Dir(path);
     FileLoader loader = [&](const std::string& inc) -> std::optional<std::string> {
-      std::string p = inc[0] == '/' ? inc : base + "/" + inc;
+      std::string p = base + "/" + inc;
+      if (name[0] != '$' && (inc[0] == '/' || !Inside(dir_, p))) return std::nullopt;
       auto data = ReadFile(p);
       if (data) out_.source_files.push_back(p);
       return data;
@@ -412,6 +472,15 @@ class Builder {
     if (item.kind == kKindProgram) {
       auto data = Load(item.file, item.line);
       if (!data) return {};
+      if (where.size() > 4 && where.substr(where.size() - 4) == ".asm") {
+        std::vector<uint8_t> program;
+        const std::string refused = AssembleProgram(where, dir_, program);
+        if (!refused.empty()) {
+          d_.Error(manifest_, item.line, "'" + item.file + "': " + refused);
+          return {};
+        }
+        data = std::string(program.begin(), program.end());
+      }
       if (data->empty() || data->size() > static_cast<size_t>(kReadLimit)) {
         d_.Error(
             manifest_, item.line,
@@ -456,10 +525,9 @@ class Builder {
     auto& table = out_.days[s];
     for (size_t k = 0; k < m.days.size() && k < 7; ++k) {
       const Day& day = m.days[k];
-      if (day.label != kDayLabels[s][k]) {
+      if (day.label.empty() || day.label.size() > kDayLabelLength) {
         d_.Error(where, day.source_line,
-                 "day " + std::to_string(k + 1) + " of the section of kind " + std::to_string(item.kind) +
-                     " is labelled \"" + kDayLabels[s][k] + "\", not \"" + day.label + "\"");
+                 "a day label has 1 to 12 characters, not " + std::to_string(day.label.size()));
       }
       if (k > 0 && day.first_line <= m.days[k - 1].first_line) {
         d_.Error(where, m.days[k - 1].source_line,
@@ -468,7 +536,7 @@ class Builder {
       if (k == 6 && day.first_line * kRowBytes >= size) {
         d_.Error(where, day.source_line, "the day \"" + day.label + "\" has no line of text");
       }
-      size_t len = std::min<size_t>(day.label.size(), 12);
+      size_t len = std::min(day.label.size(), kDayLabelLength);
       table[k].Label[0] = static_cast<uint8_t>(len);
       std::memcpy(table[k].Label + 1, day.label.data(), len);
       table[k].Start = static_cast<uint16_t>(day.first_line * kRowBytes);
@@ -492,6 +560,55 @@ class Builder {
         const std::string kind = std::to_string(kKindFirstSection + k);
         d_.Error(manifest_, 1, "the weekly section of kind " + kind + " (section" + kind + ") is missing");
       }
+    }
+  }
+
+  // --- pictures and tunes ---------------------------------------------------
+
+  void LoadPicture(const PictureSource& source, Picture& picture) {
+    auto data = Load(source.file, source.line);
+    if (!data) return;
+    const std::string refused = ReadPicture({data->begin(), data->end()}, source.quantise, picture);
+    if (!refused.empty()) d_.Error(manifest_, source.line, "'" + source.file + "' " + refused);
+  }
+
+  void LoadTunes() {
+    std::vector<tunes::CompiledTune> compiled;
+    for (const TuneSource& source : tunes_) {
+      auto data = Load(source.file, source.line);
+      if (!data) continue;
+      const std::string path = Resolve(source.file);
+      tunes::CompiledTune tune;
+      if (path.size() > 4 && path.substr(path.size() - 4) == ".rad") {
+        tunes::RadTune rad = tunes::ReadRad({data->begin(), data->end()});
+        for (const auto& fault : rad.faults) d_.ErrorAt(path, fault.offset, fault.message);
+        for (const auto& note : rad.unplayed) d_.WarningAt(path, note.offset, note.message + " (the replay engine skips it)");
+        tune.body = rad.body;
+        tune.title = RadTitle(rad.body, path);
+      } else {
+        try {
+          tune = tunes::CompileTune(*data, Dir(path));
+        } catch (const std::exception& e) {
+          // The compiler's messages start "line N: " when they have a line.
+          const std::string what = e.what();
+          int line = 0;
+          size_t used = 0;
+          if (what.rfind("line ", 0) == 0 && std::isdigit(static_cast<unsigned char>(what[5]))) {
+            line = std::stoi(what.substr(5), &used);
+            used += 7;
+          }
+          d_.Error(path, line, what.substr(std::min(used, what.size())));
+        }
+      }
+      compiled.push_back(tune);
+    }
+    if (!d_.Ok() || compiled.empty()) return;
+    try {
+      tunes::TunePool pool = tunes::MakeTunePool(compiled);
+      out_.tune_table = pool.rows;
+      out_.tune_bodies = pool.bodies;
+    } catch (const std::exception& e) {
+      d_.Error(manifest_, tunes_.front().line, e.what());
     }
   }
 
@@ -608,6 +725,8 @@ class Builder {
   Diagnostics& d_;
   std::vector<MenuSource> menus_;
   std::string logo_, quiz_, ballot_;
+  PictureSource title_, closing_;
+  std::vector<TuneSource> tunes_;
   int logo_line_ = 0, quiz_line_ = 0, ballot_line_ = 0;
 };
 
@@ -641,30 +760,64 @@ bool BuildContentSet(const std::string& manifest_path, const Inputs& inputs, Con
   return b.Run();
 }
 
-std::vector<uint8_t> MakeRegion(const ContentSet& set, const std::vector<uint8_t>& closing) {
+std::vector<uint8_t> MakeRegion(const ContentSet& set) {
   std::vector<uint8_t> region = set.blocks;
   for (auto& b : region) b ^= content::kContentKey;
-  region.insert(region.end(), closing.begin(), closing.end());
+  region.insert(region.end(), set.closing.pixels.begin(), set.closing.pixels.end());
+  region.insert(region.end(), set.closing.palette.begin(), set.closing.palette.end());
   return region;
+}
+
+namespace {
+
+template <typename T>
+std::vector<uint8_t> BytesOf(const T* data, size_t count) {
+  const auto* p = reinterpret_cast<const uint8_t*>(data);
+  return {p, p + sizeof(T) * count};
+}
+
+}  // namespace
+
+std::map<std::string, std::vector<uint8_t>> TableImages(const ContentSet& set, const std::vector<uint8_t>& region) {
+  const auto length = static_cast<int32_t>(region.size());
+  const uint32_t checksum = content::UpdateChecksum(0, region.data(), region.size());
+  std::vector<uint8_t> tune_bodies = set.tune_bodies;
+  tune_bodies.resize(music::kTuneBodyBytes, 0);
+  return {
+      {"ContentLength", BytesOf(&length, 1)},
+      {"ContentChecksum", BytesOf(&checksum, 1)},
+      {"MenuTable", BytesOf(set.menus.data(), set.menus.size())},
+      {"SectionOffset", BytesOf(set.section_offset.data(), set.section_offset.size())},
+      {"DayTable", BytesOf(set.days.data(), set.days.size())},
+      {"LogoPage", set.logo_page},
+      {"QuizPage", set.quiz_page},
+      {"QuizLayout", BytesOf(&set.quiz_layout, 1)},
+      {"BallotPage", set.ballot_page},
+      {"BallotLayout", BytesOf(&set.ballot_layout, 1)},
+      {"TuneTable", BytesOf(set.tune_table.data(), set.tune_table.size())},
+      {"TuneBodies", tune_bodies},
+      {"TitlePicture", set.title.pixels},
+      {"TitlePalette", set.title.palette},
+  };
 }
 
 std::string TablesSource(const ContentSet& set, const std::vector<uint8_t>& region) {
   std::ostringstream s;
   s << "// Generated by zul-content from the content sources. Do not edit.\n"
     << "#include \"content/content_tables.h\"\n\nnamespace content {\n\n"
-    << "const int32_t ContentLength = " << region.size() << ";\n"
-    << "const uint32_t ContentChecksum = " << content::UpdateChecksum(0, region.data(), region.size())
-    << "u;\n\n"
-    << "MenuRecord MenuTable[kMenuCount] = {\n";
+    << SectionAttribute("ContentLength") << "const int32_t ContentLength = " << region.size() << ";\n"
+    << SectionAttribute("ContentChecksum") << "const uint32_t ContentChecksum = "
+    << content::UpdateChecksum(0, region.data(), region.size()) << "u;\n\n"
+    << SectionAttribute("MenuTable") << "MenuRecord MenuTable[kMenuCount] = {\n";
   for (const auto& m : set.menus) {
     s << "  {" << int{m.LeftCount} << ", " << int{m.RightCount} << ", " << int{m.FirstItemRow} << ", "
       << int{m.LeftX} << ", " << int{m.LeftWidth} << ", " << int{m.RightX} << ", " << int{m.RightWidth}
       << ",\n   " << LIST(m.BlockOffset) << ",\n   " << LIST(m.BlockSize) << ",\n   {},\n   "
       << LIST(m.ItemKind) << ", 0},\n";
   }
-  s << "};\n\nint32_t SectionOffset[kSectionCount] = {";
+  s << "};\n\n" << SectionAttribute("SectionOffset") << "int32_t SectionOffset[kSectionCount] = {";
   for (size_t i = 0; i < set.section_offset.size(); ++i) s << set.section_offset[i] << (i < 3 ? ", " : "");
-  s << "};\n\nDayEntry DayTable[kSectionCount][kDayEntries] = {\n";
+  s << "};\n\n" << SectionAttribute("DayTable") << "DayEntry DayTable[kSectionCount][kDayEntries] = {\n";
   for (const auto& table : set.days) {
     s << "  {";
     for (const auto& e : table) s << "{" << LIST(e.Label) << ", " << e.Start << "}, ";
@@ -678,20 +831,40 @@ std::string PagesSource(const ContentSet& set) {
   std::ostringstream s;
   s << "// Generated by zul-content from the content sources. Do not edit.\n"
     << "#include \"ballot/ballot_page.h\"\n#include \"quiz/quiz_page.h\"\n#include \"shell/logo_page.h\"\n\n"
-    << "namespace shell {\nuint8_t LogoPage[kLogoPageBytes] = {\n";
+    << "namespace shell {\n" << SectionAttribute("LogoPage") << "uint8_t LogoPage[kLogoPageBytes] = {\n";
   Bytes(s, set.logo_page.data(), set.logo_page.size());
-  s << "};\n}  // namespace shell\n\nnamespace quiz {\nconst uint8_t QuizPage[kQuizPageRows * "
-       "screen::TextScreen::kRowBytes] = {\n";
+  s << "};\n}  // namespace shell\n\nnamespace quiz {\n"
+    << SectionAttribute("QuizPage") << "const uint8_t QuizPage[kQuizPageRows * screen::TextScreen::kRowBytes] = {\n";
   Bytes(s, set.quiz_page.data(), set.quiz_page.size());
   const auto& q = set.quiz_layout;
-  s << "};\nconst QuizLayoutTable QuizLayout = {" << int{q.PageRows} << ",\n  " << LIST(q.MarkColumn)
+  s << "};\n" << SectionAttribute("QuizLayout") << "const QuizLayoutTable QuizLayout = {" << int{q.PageRows} << ",\n  " << LIST(q.MarkColumn)
     << ",\n  " << LIST(q.MarkRow) << ",\n  " << LIST(q.CorrectChoice) << ",\n  " << LIST(q.QuestionRow)
     << ",\n  " << LIST(q.QuestionHeight) << "};\n}  // namespace quiz\n\n"
-    << "namespace ballot {\nconst uint8_t BallotPage[kBallotPageRows * screen::TextScreen::kRowBytes] = {\n";
+    << "namespace ballot {\n" << SectionAttribute("BallotPage")
+    << "const uint8_t BallotPage[kBallotPageRows * screen::TextScreen::kRowBytes] = {\n";
   Bytes(s, set.ballot_page.data(), set.ballot_page.size());
   const auto& b = set.ballot_layout;
-  s << "};\nconst BallotLayoutTable BallotLayout = {" << int{b.PageRows} << ",\n  " << LIST(b.MarkColumn)
+  s << "};\n" << SectionAttribute("BallotLayout") << "const BallotLayoutTable BallotLayout = {" << int{b.PageRows} << ",\n  " << LIST(b.MarkColumn)
     << ",\n  " << LIST(b.MarkRow) << "};\n}  // namespace ballot\n";
+  return s.str();
+}
+
+std::string MediaSource(const ContentSet& set) {
+  std::ostringstream s;
+  s << "// Generated by zul-content from the content sources. Do not edit.\n"
+    << "#include \"machine/title_picture.h\"\n#include \"music/tune_table.h\"\n\n"
+    << "namespace music {\n" << SectionAttribute("TuneTable") << "const TuneRow TuneTable[kTuneCount] = {\n";
+  for (const music::TuneRow& row : set.tune_table) {
+    s << "  {" << row.BodyOffset << ", " << row.BodySize << ", " << LIST(row.TuneTitle) << "},\n";
+  }
+  s << "};\n" << SectionAttribute("TuneBodies") << "const uint8_t TuneBodies[kTuneBodyBytes] = {\n";
+  Bytes(s, set.tune_bodies.data(), set.tune_bodies.size());
+  s << "};\n}  // namespace music\n\nnamespace machine {\n"
+    << SectionAttribute("TitlePicture") << "const uint8_t TitlePicture[kPictureBytes] = {\n";
+  Bytes(s, set.title.pixels.data(), set.title.pixels.size());
+  s << "};\n" << SectionAttribute("TitlePalette") << "const uint8_t TitlePalette[kPaletteBytes] = {\n";
+  Bytes(s, set.title.palette.data(), set.title.palette.size());
+  s << "};\n}  // namespace machine\n";
   return s.str();
 }
 

@@ -12,12 +12,13 @@
 #include "ballot/ballot_page.h"
 #include "content/content_tables.h"
 #include "diagnostics.h"
+#include "music/tune_table.h"
+#include "picture.h"
 #include "quiz/quiz_page.h"
 #include "shell/logo_page.h"
 
 namespace content {
 
-constexpr int kClosingBytes = 64000 + 768;
 constexpr int kReadLimit = 64000;
 constexpr int kMaxPlainBytes = 32000;
 
@@ -31,10 +32,15 @@ struct ContentSet {
   quiz::QuizLayoutTable quiz_layout{};
   std::vector<uint8_t> ballot_page;
   ballot::BallotLayoutTable ballot_layout{};
+  Picture title;    // compiled into the program
+  Picture closing;  // the region's tail
+  std::vector<music::TuneRow> tune_table;
+  std::vector<uint8_t> tune_bodies;
   std::vector<std::string> source_files;  // every file read, for the build's dependencies
 };
 
-// Named inputs ("$name" in the manifest) map to paths made by the build.
+// Named inputs ("$name" or "$name/FILE" in the manifest) map to paths given
+// on the command line. Every other path stays inside the manifest's folder.
 using Inputs = std::map<std::string, std::string>;
 
 // Reads the manifest and everything it names. Returns false (with the errors
@@ -44,10 +50,16 @@ bool BuildContentSet(const std::string& manifest_path, const Inputs& inputs, Con
 
 // The region appended to the program: the blocks scrambled, then the closing
 // picture and palette as they are.
-std::vector<uint8_t> MakeRegion(const ContentSet& set, const std::vector<uint8_t>& closing);
+std::vector<uint8_t> MakeRegion(const ContentSet& set);
 
-// C++ sources of the tables and of the built-in pages.
+// C++ sources of the tables, of the built-in pages, of the tunes and of the
+// title picture.
 std::string TablesSource(const ContentSet& set, const std::vector<uint8_t>& region);
 std::string PagesSource(const ContentSet& set);
+std::string MediaSource(const ContentSet& set);
+
+// The same tables as the bytes of their ELF sections (issue_sections.h), by
+// table name.
+std::map<std::string, std::vector<uint8_t>> TableImages(const ContentSet& set, const std::vector<uint8_t>& region);
 
 }  // namespace content

@@ -1,9 +1,10 @@
-// zul-content: builds the magazine's content region, tables and pages from
-// their sources, and appends the region to a built program.
+// zul-content: writes the C++ sources of an issue's tables, built-in pages,
+// tunes and title picture, which the program and its unit tests are compiled
+// with (zulander-kit gives a built program other ones), and its content region
+// alone for the tests; and previews a source as it will show.
 //
-//   zul-content build MANIFEST [--input NAME=PATH]... [--closing FILE]
-//                     [--region OUT] [--tables OUT.cpp] [--pages OUT.cpp]
-//   zul-content append EXE REGION
+//   zul-content build MANIFEST [--input NAME=PATH]... [--region OUT]
+//                     [--tables OUT.cpp] [--pages OUT.cpp] [--media OUT.cpp]
 //   zul-content preview FILE.zt|FILE.ans [CELLS.bin]   (numbered UTF-8 lines;
 //                       CELLS.bin receives the cells themselves)
 #include <cstdio>
@@ -34,9 +35,8 @@ bool WriteText(const std::string& path, const std::string& text) {
 }
 
 int Usage() {
-  std::cerr << "usage: zul-content build MANIFEST [--input NAME=PATH]... [--closing FILE]\n"
-               "                         [--region OUT] [--tables OUT.cpp] [--pages OUT.cpp]\n"
-               "       zul-content append EXE REGION\n"
+  std::cerr << "usage: zul-content build MANIFEST [--input NAME=PATH]... [--region OUT]\n"
+               "                         [--tables OUT.cpp] [--pages OUT.cpp] [--media OUT.cpp]\n"
                "       zul-content preview FILE.zt|FILE.ans [CELLS.bin]\n";
   return 2;
 }
@@ -82,23 +82,8 @@ int Preview(const std::string& path, const std::string& cells_out) {
   return diagnostics.Ok() ? 0 : 1;
 }
 
-int Append(const std::string& exe, const std::string& region_path) {
-  std::vector<uint8_t> region;
-  if (!ReadBytes(region_path, region)) {
-    std::cerr << region_path << ": cannot read\n";
-    return 1;
-  }
-  std::ofstream out(exe, std::ios::binary | std::ios::app);
-  out.write(reinterpret_cast<const char*>(region.data()), static_cast<std::streamsize>(region.size()));
-  if (!out) {
-    std::cerr << exe << ": cannot append the content region\n";
-    return 1;
-  }
-  return 0;
-}
-
 int Build(const std::vector<std::string>& args) {
-  std::string manifest, closing_path, region_path, tables_path, pages_path;
+  std::string manifest, region_path, tables_path, pages_path, media_path;
   content::Inputs inputs;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -108,10 +93,10 @@ int Build(const std::vector<std::string>& args) {
       auto eq = v.find('=');
       if (eq == std::string::npos) return Usage();
       inputs[v.substr(0, eq)] = v.substr(eq + 1);
-    } else if (a == "--closing") closing_path = value();
-    else if (a == "--region") region_path = value();
+    } else if (a == "--region") region_path = value();
     else if (a == "--tables") tables_path = value();
     else if (a == "--pages") pages_path = value();
+    else if (a == "--media") media_path = value();
     else if (manifest.empty() && a[0] != '-') manifest = a;
     else return Usage();
   }
@@ -120,36 +105,19 @@ int Build(const std::vector<std::string>& args) {
   content::Diagnostics diagnostics;
   content::ContentSet set;
   content::BuildContentSet(manifest, inputs, set, diagnostics);
-  std::vector<uint8_t> closing;
-  if (!closing_path.empty()) {
-    if (!ReadBytes(closing_path, closing) || closing.size() != content::kClosingBytes) {
-      diagnostics.Error(closing_path, 0, "the closing picture is 64,000 pixel bytes and a 768-byte palette");
-    } else {
-      for (size_t i = 64000; i < closing.size(); ++i) {
-        if (closing[i] > 63) {
-          diagnostics.Error(closing_path, 0, "palette values are 6-bit (0 to 63)");
-          break;
-        }
-      }
-    }
-  } else if (!region_path.empty()) {
-    diagnostics.Error(manifest, 0, "a region needs --closing FILE");
-  }
+  for (const auto& w : diagnostics.warnings) std::cerr << w << "\n";
   if (!diagnostics.Ok()) {
     for (const auto& m : diagnostics.messages) std::cerr << m << "\n";
     std::cerr << "zul-content: the content set is refused (" << diagnostics.messages.size() << " error"
               << (diagnostics.messages.size() == 1 ? "" : "s") << ")\n";
     return 1;
   }
-  auto region = content::MakeRegion(set, closing);
+  const auto region = content::MakeRegion(set);
   bool ok = true;
-  if (!region_path.empty()) {
-    std::ofstream out(region_path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(region.data()), static_cast<std::streamsize>(region.size()));
-    ok = ok && static_cast<bool>(out);
-  }
-  if (!tables_path.empty()) { ok = ok && WriteText(tables_path, content::TablesSource(set, region)); }
+  if (!region_path.empty()) ok = WriteText(region_path, std::string(region.begin(), region.end()));
+  if (!tables_path.empty()) ok = ok && WriteText(tables_path, content::TablesSource(set, region));
   if (!pages_path.empty()) ok = ok && WriteText(pages_path, content::PagesSource(set));
+  if (!media_path.empty()) ok = ok && WriteText(media_path, content::MediaSource(set));
   if (!ok) {
     std::cerr << "zul-content: cannot write the outputs\n";
     return 1;
@@ -162,7 +130,6 @@ int Build(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) return Usage();
-  if (args[0] == "append" && args.size() == 3) return Append(args[1], args[2]);
   if (args[0] == "build") return Build({args.begin() + 1, args.end()});
   if (args[0] == "preview" && (args.size() == 2 || args.size() == 3)) {
     return Preview(args[1], args.size() == 3 ? args[2] : "");

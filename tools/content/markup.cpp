@@ -58,6 +58,7 @@ class Writer {
     for (size_t i = 0; i < lines.size(); ++i) {
       line_ = static_cast<int>(i) + 1;
       const std::string& l = lines[i];
+      if (StartsWith(l, "@#")) continue;  // a note to the maker, never shown
       if (Trim(l).empty()) {
         FlushParagraph();
         EmitBlank();

@@ -10,6 +10,7 @@
 //   @day "LABEL"                                    (weekly sections)
 //   @question LETTER   @choice TEXT   @questions-end  (quiz page)
 //   @group   @box TEXT                              (ballot page)
+//   @# NOTE                                         (a note to the maker, never shown)
 #pragma once
 
 #include <cstdint>

@@ -2,7 +2,11 @@
 // list and patterns of tracker-style lines.
 #include "tune_compiler.h"
 
+#include "rad_reader.h"
+
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -103,12 +107,11 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
 }  // namespace
 
 std::vector<uint8_t> RadBody(const std::vector<uint8_t>& file) {
-  static const char kSignature[] = "RAD by REALiTY!!";
-  if (file.size() < kHeaderLength || !std::equal(kSignature, kSignature + 16, file.begin()) ||
-      file[16] != 0x10) {
-    throw std::runtime_error("not a RAD version 1 file");
+  RadTune rad = ReadRad(file);
+  if (!rad.faults.empty()) {
+    throw std::runtime_error("byte " + std::to_string(rad.faults[0].offset) + ": " + rad.faults[0].message);
   }
-  return {file.begin() + kHeaderLength, file.end()};
+  return rad.body;
 }
 
 CompiledTune CompileTune(const std::string& text, const std::string& directory) {
@@ -146,6 +149,7 @@ CompiledTune CompileTune(const std::string& text, const std::string& directory) 
       if (rest != "normal" && rest != "slow") Fail(line_no, "timer is normal or slow");
       slow = rest == "slow";
     } else if (key == "rad") {
+      if (rest.empty() || rest.find('/') != std::string::npos) Fail(line_no, "rad names a file next to this one");
       rad_path = directory + "/" + rest;
     } else if (key == "instrument") {
       std::string n;
@@ -193,7 +197,11 @@ CompiledTune CompileTune(const std::string& text, const std::string& directory) 
   }
   if (tune.title.empty()) throw std::runtime_error("the tune has no title");
   if (!rad_path.empty()) {
-    tune.body = RadBody(ReadFile(rad_path));
+    try {
+      tune.body = RadBody(ReadFile(rad_path));
+    } catch (const std::exception& e) {
+      throw std::runtime_error(rad_path.substr(directory.size() + 1) + ": " + e.what());
+    }
     return tune;
   }
   if (speed < 0) throw std::runtime_error("the tune has no speed");
@@ -237,6 +245,39 @@ CompiledTune CompileTune(const std::string& text, const std::string& directory) 
     }
   }
   return tune;
+}
+
+TunePool MakeTunePool(const std::vector<CompiledTune>& tunes) {
+  if (tunes.empty() || tunes.size() > music::kTuneCount) {
+    throw std::runtime_error("an issue has 1 to 11 tunes");
+  }
+  TunePool pool;
+  std::vector<uint32_t> offsets;
+  for (const CompiledTune& tune : tunes) {
+    const auto found = std::search(pool.bodies.begin(), pool.bodies.end(), tune.body.begin(), tune.body.end());
+    if (found != pool.bodies.end() && !tune.body.empty()) {
+      offsets.push_back(static_cast<uint32_t>(found - pool.bodies.begin()));
+      continue;
+    }
+    offsets.push_back(static_cast<uint32_t>(pool.bodies.size()));
+    pool.bodies.insert(pool.bodies.end(), tune.body.begin(), tune.body.end());
+  }
+  if (pool.bodies.size() > music::kTuneBodyBytes) {
+    throw std::runtime_error("the tunes have " + std::to_string(pool.bodies.size()) +
+                             " bytes together; the program holds at most " +
+                             std::to_string(music::kTuneBodyBytes));
+  }
+  for (size_t k = 0; k < music::kTuneCount; ++k) {
+    const CompiledTune& tune = tunes[k % tunes.size()];
+    music::TuneRow row{};
+    row.BodyOffset = offsets[k % tunes.size()];
+    row.BodySize = static_cast<uint32_t>(tune.body.size());
+    const size_t length = std::min<size_t>(tune.title.size(), 29);
+    row.TuneTitle[0] = static_cast<uint8_t>(length);
+    std::memcpy(row.TuneTitle + 1, tune.title.data(), length);
+    pool.rows.push_back(row);
+  }
+  return pool;
 }
 
 }  // namespace tunes

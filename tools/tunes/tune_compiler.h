@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "music/tune_table.h"
+
 namespace tunes {
 
 struct CompiledTune {
@@ -18,7 +20,16 @@ struct CompiledTune {
 CompiledTune CompileTune(const std::string& text, const std::string& directory = ".");
 
 // The body of a RAD version 1 file: the bytes after its 16-byte signature and
-// version byte 10h. Throws when the header is not that.
+// version byte 10h. Throws at the file's first fault (see rad_reader.h).
 std::vector<uint8_t> RadBody(const std::vector<uint8_t>& file);
+
+// The program's TuneTable and its pool of bodies for the tunes of an issue:
+// row k plays tune k mod count; a body used by several rows is stored once.
+// Throws when the bodies do not fit the pool.
+struct TunePool {
+  std::vector<music::TuneRow> rows;
+  std::vector<uint8_t> bodies;
+};
+TunePool MakeTunePool(const std::vector<CompiledTune>& tunes);
 
 }  // namespace tunes

@@ -95,6 +95,16 @@ int DeleteFile(const std::string& path) { return Result(::unlink(path.c_str()));
 
 int SyncFile(int fd) { return Result(::fsync(fd)); }
 
+int64_t FileModifiedTime(int fd) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 ? static_cast<int64_t>(st.st_mtime) : -errno;
+}
+
+int SetFileModifiedTime(int fd, int64_t seconds) {
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(seconds), 0}};
+  return Result(::futimens(fd, times));
+}
+
 int ReplaceFile(const std::string& from, const std::string& to) {
   struct stat st {};
   if (::lstat(to.c_str(), &st) == 0) {

@@ -46,6 +46,8 @@ int ProcessId();
 // Sets or clears the write permission of a regular file of this user's,
 // never through a link.
 int SetReadOnly(const std::string& path, bool read_only);
+int64_t FileModifiedTime(int fd);  // seconds since 1970
+int SetFileModifiedTime(int fd, int64_t seconds);
 // `path` itself, not a link's target, is a regular file without any write
 // permission: what SetReadOnly makes it.
 bool IsReadOnly(const std::string& path);
@@ -71,6 +73,8 @@ class PosixFiles : public pc::HostFiles {
   int SetReadOnly(const std::string& path, bool read_only) override {
     return posix::SetReadOnly(path, read_only);
   }
+  int64_t ModifiedTime(int fd) override { return FileModifiedTime(fd); }
+  int SetModifiedTime(int fd, int64_t seconds) override { return SetFileModifiedTime(fd, seconds); }
   int List(const std::string& directory, std::vector<pc::DirEntry>& entries) override {
     return ListDirectory(directory, entries);
   }

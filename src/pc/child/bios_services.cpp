@@ -21,9 +21,13 @@ using cpu::Reg;
 constexpr int kColumns = 80;
 constexpr int kRows = 25;
 constexpr int kGraphicsWidth = 320;
+constexpr int kGraphicsHeight = 200;
 constexpr int kGraphicsColumns = 40;  // 8x8 cells in mode 13h
 constexpr int kDacEntries = 256;
 constexpr int kMaxGlyphHeight = 32;
+constexpr uint16_t kModeCursorType = 0x0607;
+
+uint16_t cursor_type = kModeCursorType;
 
 void UnprovidedFunction(uint8_t vector) {
   char call[40];
@@ -133,13 +137,14 @@ void VideoBios() {
       const uint8_t mode = cpu::Low(Reg::AX) & 0x7F;
       if (mode != 0x03 && mode != 0x13) return UnprovidedFunction(0x10);
       SetVideoMode(mode);
+      cursor_type = kModeCursorType;
       return;
     }
-    case 0x01: return SetCursorShape(cpu::High(Reg::CX), cpu::Low(Reg::CX));
+    case 0x01: cursor_type = cpu::Get(Reg::CX); return SetCursorShape(cpu::High(Reg::CX), cpu::Low(Reg::CX));
     case 0x02: return SetCursorPosition(cpu::High(Reg::DX), cpu::Low(Reg::DX));
     case 0x03:
       cpu::Set(Reg::DX, static_cast<uint16_t>(video.cursor_row << 8 | video.cursor_col));
-      cpu::Set(Reg::CX, static_cast<uint16_t>(video.cursor_start << 8 | video.cursor_end));
+      cpu::Set(Reg::CX, cursor_type);
       return;
     case 0x05: return;  // page 0 is the only page
     case 0x06:
@@ -159,6 +164,18 @@ void VideoBios() {
       return WriteCells(cpu::Low(Reg::AX), &attribute, cpu::Get(Reg::CX));
     }
     case 0x0A: return WriteCells(cpu::Low(Reg::AX), nullptr, cpu::Get(Reg::CX));
+    case 0x0C:
+    case 0x0D: {  // a pixel in mode 13h
+      const uint16_t x = cpu::Get(Reg::CX), y = cpu::Get(Reg::DX);
+      if (video.mode != 0x13 || x >= kGraphicsWidth || y >= kGraphicsHeight) return;
+      uint8_t& pixel = video.graphics[size_t{y} * kGraphicsWidth + x];
+      if (cpu::High(Reg::AX) == 0x0C) {
+        pixel = cpu::Low(Reg::AX);
+      } else {
+        cpu::SetLow(Reg::AX, pixel);
+      }
+      return;
+    }
     case 0x0E: return Teletype(cpu::Low(Reg::AX), cpu::Low(Reg::BX));
     case 0x0F:
       cpu::Set(Reg::AX, static_cast<uint16_t>((video.mode == 0x13 ? 40 : 80) << 8 | video.mode));
@@ -196,6 +213,7 @@ void KeyboardBios() {
     }
     case 0x02:
     case 0x12: cpu::SetLow(Reg::AX, 0); return;
+    case 0x05: cpu::SetLow(Reg::AX, BiosStoreKey(cpu::Get(Reg::CX)) ? 0 : 1); return;
     default: UnprovidedFunction(0x16);
   }
 }
@@ -295,7 +313,10 @@ void Teletype(uint8_t c, uint8_t colour) {
   video.cursor_col = static_cast<uint8_t>(col);
 }
 
+uint16_t BiosCursorType() { return cursor_type; }
+
 void InstallBiosServices() {
+  cursor_type = kModeCursorType;
   cpu::SetService(0x10, VideoBios);
   cpu::SetService(0x16, KeyboardBios);
   cpu::SetService(0x1A, TimeOfDay);

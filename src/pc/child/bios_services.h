@@ -13,4 +13,8 @@ void InstallBiosServices();
 // bell, scrolling at the bottom; in mode 13h drawn in `colour` on 40x25 cells.
 void Teletype(uint8_t c, uint8_t colour = 7);
 
+// The cursor's shape as the program last set it (int 10h AH=01h; 0607h after
+// a mode set), which AH=03h and 0040h:0060h answer.
+uint16_t BiosCursorType();
+
 }  // namespace pc

@@ -26,7 +26,7 @@ namespace {
 constexpr uint32_t kPageBytes = 4096;
 constexpr uint32_t kPages = 0x110;            // 1 MB + 64 KB
 constexpr uint32_t kPageSlots = 0x200;        // 2 MB of slots: past 10FFFFh wraps round
-constexpr int64_t kBatchInstructions = 1000;  // 250 µs of machine time
+constexpr int64_t kBatchInstructions = 1000;  // 250 µs of machine time, at most
 // An interrupt due while the batch ended with IF clear: the CPU steps on to
 // the first boundary with IF set, up to this many instructions.
 constexpr int kIfWaitSteps = 64;
@@ -271,8 +271,7 @@ void WriteBiosData() {
   WriteWord(0x44A, video.mode == 0x13 ? 40 : 80);
   WriteByte(0x450, video.cursor_col);
   WriteByte(0x451, video.cursor_row);
-  WriteByte(0x460, video.cursor_end);
-  WriteByte(0x461, video.cursor_start);
+  WriteWord(0x460, BiosCursorType());
   WriteWord(0x463, 0x3D4);
   const uint32_t ticks = BiosTimerTicks();
   WriteWord(0x46C, static_cast<uint16_t>(ticks));
@@ -441,6 +440,16 @@ bool Stopped() {
          (emu.x86.mode & _MODE_HALTED);
 }
 
+// A batch ends where the next interrupt falls due, so that it is taken at
+// its own instruction while the child's interrupt flag is set. With the flag
+// clear a full batch runs, and the interrupt waits for the flag (below).
+int64_t BatchInstructions() {
+  if (!(Get(Reg::FLAGS) & kInterruptFlag)) return kBatchInstructions;
+  const int64_t due_ns = PendingInterruptNs() - NowNs();
+  if (due_ns >= kBatchInstructions * kInstructionNs) return kBatchInstructions;
+  return std::max<int64_t>(1, (due_ns + kInstructionNs - 1) / kInstructionNs);
+}
+
 void RunUpTo(uint64_t instructions) {
   x86emu_t& emu = Emu();
   emu.max_instr = emu.x86.R_TSC + instructions;
@@ -456,7 +465,8 @@ Ending Run() {
   while (!cpu.child.ended) {
     WriteBiosData();
     const uint64_t start = emu.x86.R_TSC;
-    RunUpTo(kBatchInstructions);
+    const int64_t batch = BatchInstructions();
+    RunUpTo(static_cast<uint64_t>(batch));
     // An interrupt waiting for IF must not be kept out by where batches end.
     const auto uncharged = static_cast<int64_t>(emu.x86.R_TSC - cpu.charged);
     if (!(Get(Reg::FLAGS) & kInterruptFlag) && !Stopped() &&
@@ -469,7 +479,7 @@ Ending Run() {
     int64_t idle = 0;
     if (emu.x86.mode & _MODE_HALTED) {  // hlt: the rest of the batch waits for an interrupt
       emu.x86.mode &= ~u32{_MODE_HALTED};
-      idle = static_cast<int64_t>(start + kBatchInstructions) - static_cast<int64_t>(emu.x86.R_TSC);
+      idle = static_cast<int64_t>(start + static_cast<uint64_t>(batch)) - static_cast<int64_t>(emu.x86.R_TSC);
     }
     if (std::exchange(cpu.child.retry, false)) {
       idle = std::max(idle, kBatchInstructions / 4 - static_cast<int64_t>(emu.x86.R_TSC - start));

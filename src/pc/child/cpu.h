@@ -5,10 +5,11 @@
 // Rate: the CPU runs 4 million instructions per second of machine time, a
 // 386SX at 25 MHz. Instructions run in batches, and each is charged to the
 // clock by the time the child next reads a port or calls a service, so a
-// poll sees the machine time of its own instruction. Interrupts that fell due
-// are delivered after a batch, at the first instruction boundary where the
-// child's interrupt flag is set; Ctrl+Break, noticed as the keys arrive, ends
-// the child there whatever its flag or vectors.
+// poll sees the machine time of its own instruction. A batch ends where the
+// next interrupt falls due, which is taken there, at its own instruction,
+// when the child's interrupt flag is set, else at the first boundary where
+// it is; Ctrl+Break, noticed as the keys arrive, ends the child at a batch's
+// end whatever its flag or vectors.
 #pragma once
 
 #include <cstdint>

@@ -3,8 +3,10 @@
 #include "pc/child/dos_exec.h"
 
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
+#include "pc/child/arena.h"
 #include "pc/child/cpu.h"
 #include "pc/child/dos_services.h"
 #include "pc/dos.h"
@@ -15,6 +17,7 @@ namespace {
 using cpu::Reg;
 
 constexpr uint16_t kPspParagraphs = 0x10;
+constexpr uint16_t kDosOwner = 0x0008;  // a block of DOS's own, until the PSP owns it
 constexpr size_t kLargestImage = 0xA0000;
 
 // The whole file, or nothing when it cannot be read.
@@ -55,10 +58,40 @@ uint16_t MakeEnvironment(const std::string& path) {
                  [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; });
   std::string block = std::string("COMSPEC=C:\\COMMAND.COM") + '\0' + "PATH=C:\\" + '\0' + '\0';
   block += std::string("\x01\x00", 2) + "C:\\" + name + '\0';
-  const auto env = child::Allocate(static_cast<uint16_t>((block.size() + 15) / 16));
+  const auto env = child::arena::Allocate(static_cast<uint16_t>((block.size() + 15) / 16), kDosOwner);
   if (!env.segment) return 0;
   CopyIn(cpu::Linear(*env.segment, 0), reinterpret_cast<const uint8_t*>(block.data()), block.size());
   return *env.segment;
+}
+
+// One of the two FCBs DOS fills from the command tail: the drive (0 the
+// current one), then the name's 8 and the extension's 3 characters,
+// upper-cased and padded with blanks, `*` as `?`s. Returns where the word ended.
+size_t ParseFcb(std::string_view tail, size_t at, uint32_t fcb) {
+  constexpr std::string_view kSeparators = " \t,;=";
+  constexpr std::string_view kEnds = " \t,;=/\r+[]<>|\"\\.:";
+  while (at < tail.size() && kSeparators.find(tail[at]) != std::string_view::npos) ++at;
+  uint8_t drive = 0;
+  if (at + 1 < tail.size() && tail[at + 1] == ':' && std::isalpha(static_cast<unsigned char>(tail[at]))) {
+    drive = static_cast<uint8_t>(std::toupper(static_cast<unsigned char>(tail[at])) - 'A' + 1);
+    at += 2;
+  }
+  cpu::WriteByte(fcb, drive);
+  const auto field = [&](uint32_t to, uint32_t width) {
+    uint32_t n = 0;
+    for (; at < tail.size() && kEnds.find(tail[at]) == std::string_view::npos; ++at) {
+      if (tail[at] == '*') {
+        for (; n < width; ++n) cpu::WriteByte(to + n, '?');
+      } else if (n < width) {
+        cpu::WriteByte(to + n++, static_cast<uint8_t>(std::toupper(static_cast<unsigned char>(tail[at]))));
+      }
+    }
+    for (; n < width; ++n) cpu::WriteByte(to + n, ' ');
+  };
+  field(fcb + 1, 8);
+  if (at < tail.size() && tail[at] == '.') ++at;
+  field(fcb + 9, 3);
+  return at;
 }
 
 void MakePsp(uint16_t psp, uint16_t top, uint16_t environment, std::string_view tail) {
@@ -75,13 +108,22 @@ void MakePsp(uint16_t psp, uint16_t top, uint16_t environment, std::string_view 
   cpu::WriteWord(at + 0x36, psp);
   cpu::WriteWord(at + 0x50, 0x21CD);  // int 21h; retf
   cpu::WriteByte(at + 0x52, 0xCB);
-  for (uint32_t fcb : {0x5Cu, 0x6Cu}) {
-    for (uint32_t i = 1; i < 12; ++i) cpu::WriteByte(at + fcb + i, ' ');
-  }
+  ParseFcb(tail, ParseFcb(tail, 0, at + 0x5C), at + 0x6C);
   const size_t n = std::min<size_t>(tail.size(), 126);
   cpu::WriteByte(at + 0x80, static_cast<uint8_t>(n));
   CopyIn(at + 0x81, reinterpret_cast<const uint8_t*>(tail.data()), n);
   cpu::WriteByte(at + 0x81 + static_cast<uint32_t>(n), '\r');
+}
+
+// The registers MS-DOS starts a program with: AX and BX 0, CX 00FFh, DX
+// the PSP, SI and DI the start's IP and SP (set with them), BP 091Ch.
+void SetStartRegisters(uint16_t psp) {
+  cpu::Set(Reg::AX, 0);
+  cpu::Set(Reg::BX, 0);
+  cpu::Set(Reg::CX, 0x00FF);
+  cpu::Set(Reg::DX, psp);
+  cpu::Set(Reg::SI, 0x0100);
+  cpu::Set(Reg::BP, 0x091C);
 }
 
 // Loads the image behind a PSP in a block of the arena; false when memory is short.
@@ -100,7 +142,8 @@ bool LoadImage(const std::vector<uint8_t>& file, uint16_t environment, std::stri
       return false;
     }
     image_bytes = std::min(file.size(), file_bytes) - image_offset;
-    const uint32_t image_paragraphs = static_cast<uint32_t>((image_bytes + 15) / 16);
+    // The block is reckoned in whole pages of the file, as DOS reckons it.
+    const uint32_t image_paragraphs = static_cast<uint32_t>((size_t{pages} * 512 - image_offset + 15) / 16);
     min_paragraphs = kPspParagraphs + image_paragraphs + Word(file, 10);
     max_paragraphs = std::min<uint32_t>(0xFFFF, kPspParagraphs + image_paragraphs + Word(file, 12));
     max_paragraphs = std::max(max_paragraphs, min_paragraphs);
@@ -108,24 +151,24 @@ bool LoadImage(const std::vector<uint8_t>& file, uint16_t environment, std::stri
     error = kBadFormat;
     return false;
   }
-  const uint16_t largest = child::LargestFree();
+  const uint16_t largest = child::arena::LargestFree();
   if (largest < min_paragraphs) {
     error = kInsufficientMemory;
     return false;
   }
-  const auto block = child::Allocate(static_cast<uint16_t>(std::min<uint32_t>(largest, max_paragraphs)));
+  const auto block =
+      child::arena::Allocate(static_cast<uint16_t>(std::min<uint32_t>(largest, max_paragraphs)), kDosOwner);
   const uint16_t psp = *block.segment;
   const uint16_t size = static_cast<uint16_t>(std::min<uint32_t>(largest, max_paragraphs));
   MakePsp(psp, static_cast<uint16_t>(psp + size), environment, tail);
   const uint16_t load = static_cast<uint16_t>(psp + kPspParagraphs);
   CopyIn(cpu::Linear(load, 0), file.data() + image_offset, image_bytes);
   child::StartProcess(psp);
+  child::arena::SetOwner(psp, psp);
+  if (environment) child::arena::SetOwner(environment, psp);
   cpu::Set(Reg::DS, psp);
   cpu::Set(Reg::ES, psp);
-  cpu::Set(Reg::AX, 0);
-  cpu::Set(Reg::BX, 0);
-  cpu::Set(Reg::CX, 0);
-  cpu::Set(Reg::DX, 0);
+  SetStartRegisters(psp);
   if (!mz) {
     cpu::Set(Reg::CS, psp);
     cpu::Set(Reg::IP, 0x100);
@@ -133,6 +176,7 @@ bool LoadImage(const std::vector<uint8_t>& file, uint16_t environment, std::stri
     const uint32_t top = std::min<uint32_t>(uint32_t{size} * 16, 0x10000) - 2;
     cpu::Set(Reg::SP, static_cast<uint16_t>(top));
     cpu::WriteWord(cpu::Linear(psp, static_cast<uint16_t>(top)), 0);  // ret goes to int 20h
+    cpu::Set(Reg::DI, cpu::Get(Reg::SP));
     return true;
   }
   const uint16_t relocations = Word(file, 6), table = Word(file, 24);
@@ -145,6 +189,8 @@ bool LoadImage(const std::vector<uint8_t>& file, uint16_t environment, std::stri
   cpu::Set(Reg::SP, Word(file, 16));
   cpu::Set(Reg::CS, static_cast<uint16_t>(load + Word(file, 22)));
   cpu::Set(Reg::IP, Word(file, 20));
+  cpu::Set(Reg::SI, cpu::Get(Reg::IP));
+  cpu::Set(Reg::DI, cpu::Get(Reg::SP));
   return true;
 }
 

@@ -6,9 +6,14 @@
 #include <cstdio>
 #include <ctime>
 #include <map>
+#include <optional>
 #include <set>
+#include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "pc/child/arena.h"
 #include "pc/child/bios_services.h"
 #include "pc/child/cpu.h"
 #include "pc/clock.h"
@@ -23,7 +28,9 @@ namespace {
 
 using cpu::Reg;
 
-constexpr size_t kSearchesKept = 32;  // find-first states a child may leave unfinished
+constexpr size_t kSearchesKept = 32;                        // find-first states a child may leave unfinished
+constexpr uint16_t kVolumeLabel = 0x08, kDirectory = 0x10;  // attributes
+constexpr const char* kVolumeName = "ZULANDER";
 constexpr uint16_t kStdin = 0, kStdout = 1, kStderr = 2, kStdaux = 3, kStdprn = 4;
 // Function 09h writes this much of its string per turn, then lets time pass.
 constexpr uint32_t kPrintChunk = 128;
@@ -35,12 +42,13 @@ struct Search {
 };
 
 struct Process {
-  std::map<uint16_t, uint16_t> blocks;  // segment -> paragraphs
   uint16_t psp = 0;
   uint32_t dta = 0;                     // linear
+  uint32_t dta_address = 0;             // as the program gave it: segment << 16 | offset
   std::set<dos::Handle> files;          // handles the child opened
   std::set<dos::Handle> consoles;       // of those, the ones on CON
   std::string line;                     // function 0Ah's line being typed
+  std::optional<uint8_t> scan_pending;  // the second half of a key without a character
   uint32_t print_at = 0;                // function 09h's string being written: its DS:DX
   uint16_t printed = 0;                 // and how far it got
   drive::Directory current;             // the current directory of drive C:
@@ -48,22 +56,6 @@ struct Process {
   uint32_t last_search = 0;
 };
 Process process;
-
-// Where a block of `paragraphs` fits first, or the largest gap.
-uint16_t FindGap(uint16_t paragraphs, uint16_t& largest) {
-  uint32_t at = kArenaStart;
-  largest = 0;
-  for (const auto& [segment, size] : process.blocks) {
-    const uint32_t gap = segment - at;
-    if (gap >= paragraphs) return static_cast<uint16_t>(at);
-    largest = static_cast<uint16_t>(std::max<uint32_t>(largest, gap));
-    at = uint32_t{segment} + size;
-  }
-  const uint32_t gap = kArenaEnd - at;
-  if (gap >= paragraphs) return static_cast<uint16_t>(at);
-  largest = static_cast<uint16_t>(std::max<uint32_t>(largest, gap));
-  return 0;
-}
 
 void Succeed() { cpu::SetReturnFlag(cpu::kCarryFlag, false); }
 void FailWith(uint16_t error) {
@@ -107,9 +99,17 @@ void PrintString() {
 }
 
 // Console input: false when no key is there yet (the call then waits).
+// A key without a character (a function or cursor key) comes as 0, then
+// its scan code at the next call.
 bool TakeKey(uint8_t& c) {
+  if (process.scan_pending) {
+    c = *std::exchange(process.scan_pending, std::nullopt);
+    return true;
+  }
   if (!BiosKeyAvailable()) return false;
-  c = static_cast<uint8_t>(BiosReadKey());
+  const uint16_t key = BiosReadKey();
+  c = static_cast<uint8_t>(key);
+  if (c == 0) process.scan_pending = static_cast<uint8_t>(key >> 8);
   return true;
 }
 
@@ -148,7 +148,10 @@ void BufferedInput() {
 }
 
 void DirectConsole() {
-  if (cpu::Low(Reg::DX) != 0xFF) return Echo(cpu::Low(Reg::DX));
+  if (cpu::Low(Reg::DX) != 0xFF) {
+    cpu::SetLow(Reg::AX, cpu::Low(Reg::DX));
+    return Echo(cpu::Low(Reg::DX));
+  }
   uint8_t c = 0;
   const bool got = TakeKey(c);
   cpu::SetLow(Reg::AX, c);
@@ -164,6 +167,13 @@ std::optional<dos::Handle> OpenDevice(drive::Device device) {
   const auto h = dos::OpenNull();
   if (h && device == drive::Device::Console) process.consoles.insert(*h);
   return h;
+}
+
+// The PSP's handle table (PSP:18h, 20 entries) shows the handles open: each
+// with a system file number, as DOS numbers them after CON, AUX and PRN.
+constexpr uint8_t kNoEntry = 0xFF;
+void SetHandleEntry(dos::Handle h, uint8_t entry) {
+  if (h < 20) cpu::WriteByte(cpu::Linear(process.psp, static_cast<uint16_t>(0x18 + h)), entry);
 }
 
 bool IsFile(const drive::Resolved& r) { return r.entry && r.entry->kind == DirEntry::Kind::File; }
@@ -184,6 +194,7 @@ void CreateOrOpen(bool create) {
   }
   if (!h) return FailWith(dos::LastError());
   process.files.insert(*h);
+  SetHandleEntry(*h, static_cast<uint8_t>(*h - 2));
   cpu::Set(Reg::AX, *h);
   Succeed();
 }
@@ -200,12 +211,13 @@ uint16_t ExistingFile(const drive::Resolved& r) {
 void Attributes() {
   const drive::Resolved r = drive::Resolve(NameAt(DsDx()), process.current);
   if (cpu::Low(Reg::AX) == 0x00) {
-    if (r.entry && r.entry->kind == DirEntry::Kind::Directory) {
-      cpu::Set(Reg::CX, 0x10);
-      return Succeed();
+    uint16_t attributes = kDirectory;
+    if (!r.entry || r.entry->kind != DirEntry::Kind::Directory) {
+      if (const uint16_t error = ExistingFile(r)) return FailWith(error);
+      attributes = r.entry->read_only ? 0x21 : 0x20;  // archive, read-only
     }
-    if (const uint16_t error = ExistingFile(r)) return FailWith(error);
-    cpu::Set(Reg::CX, r.entry->read_only ? 0x21 : 0x20);  // archive, read-only
+    cpu::Set(Reg::CX, attributes);
+    cpu::Set(Reg::AX, attributes);
     return Succeed();
   }
   if (const uint16_t error = ExistingFile(r)) return FailWith(error);
@@ -225,6 +237,50 @@ void Rename() {
   Succeed();
 }
 
+// A file's time as DOS stores it, in two-second steps from 1980 to 2107.
+struct DosStamp {
+  uint16_t time, date;
+};
+
+DosStamp ToDos(int64_t seconds) {
+  const auto when = static_cast<std::time_t>(seconds);
+  std::tm t{};
+  gmtime_r(&when, &t);
+  if (t.tm_year + 1900 < 1980) return {0, 1 << 5 | 1};   // 1 January 1980
+  if (t.tm_year + 1900 > 2107) return {0xBF7D, 0xFF9F};  // 31 December 2107, 23:59:58
+  return {static_cast<uint16_t>(t.tm_hour << 11 | t.tm_min << 5 | t.tm_sec / 2),
+          static_cast<uint16_t>((t.tm_year - 80) << 9 | (t.tm_mon + 1) << 5 | t.tm_mday)};
+}
+
+int64_t FromDos(DosStamp stamp) {
+  std::tm t{};
+  t.tm_year = (stamp.date >> 9) + 80;
+  t.tm_mon = std::max((stamp.date >> 5 & 15) - 1, 0);
+  t.tm_mday = std::max(stamp.date & 31, 1);
+  t.tm_hour = stamp.time >> 11;
+  t.tm_min = stamp.time >> 5 & 63;
+  t.tm_sec = (stamp.time & 31) * 2;
+  return static_cast<int64_t>(timegm(&t));
+}
+
+// 57h: an open file's date and time.
+void FileDateTime() {
+  const uint16_t h = cpu::Get(Reg::BX);
+  if (!Owned(h)) return FailWith(dos::kInvalidHandle);
+  if (cpu::Low(Reg::AX) == 0x00) {
+    const auto seconds = dos::FileTime(h);
+    if (!seconds) return FailWith(dos::LastError());
+    const DosStamp stamp = ToDos(*seconds);
+    cpu::Set(Reg::CX, stamp.time);
+    cpu::Set(Reg::DX, stamp.date);
+    return Succeed();
+  }
+  if (cpu::Low(Reg::AX) != 0x01) return FailWith(dos::kInvalidFunction);
+  if (!dos::SetFileTime(h, FromDos({cpu::Get(Reg::CX), cpu::Get(Reg::DX)})))
+    return FailWith(dos::LastError());
+  Succeed();
+}
+
 // A found entry into the DTA: attribute, time, date, size and name, after
 // the search's number.
 void PutFound(uint32_t id, const drive::Match& m) {
@@ -232,13 +288,13 @@ void PutFound(uint32_t id, const drive::Match& m) {
   cpu::WriteByte(dta, 3);  // drive C:
   for (uint32_t i = 0; i < 4; ++i) cpu::WriteByte(dta + 1 + i, static_cast<uint8_t>(id >> (8 * i)));
   const bool directory = m.entry.kind == DirEntry::Kind::Directory;
-  cpu::WriteByte(dta + 0x15, directory ? 0x10 : (m.entry.read_only ? 0x21 : 0x20));
-  const std::time_t when = static_cast<std::time_t>(m.entry.modified);
-  std::tm t{};
-  gmtime_r(&when, &t);
-  const int year = std::clamp(t.tm_year + 1900, 1980, 2107);
-  cpu::WriteWord(dta + 0x16, static_cast<uint16_t>(t.tm_hour << 11 | t.tm_min << 5 | t.tm_sec / 2));
-  cpu::WriteWord(dta + 0x18, static_cast<uint16_t>((year - 1980) << 9 | (t.tm_mon + 1) << 5 | t.tm_mday));
+  const bool label = m.entry.kind == DirEntry::Kind::Other;
+  cpu::WriteByte(dta + 0x15, label       ? kVolumeLabel
+                             : directory ? kDirectory
+                                         : (m.entry.read_only ? 0x21 : 0x20));
+  const DosStamp stamp = ToDos(m.entry.modified);
+  cpu::WriteWord(dta + 0x16, stamp.time);
+  cpu::WriteWord(dta + 0x18, stamp.date);
   const auto size = static_cast<uint32_t>(std::clamp<int64_t>(m.entry.size, 0, UINT32_MAX));
   cpu::WriteWord(dta + 0x1A, static_cast<uint16_t>(size));
   cpu::WriteWord(dta + 0x1C, static_cast<uint16_t>(size >> 16));
@@ -254,17 +310,40 @@ void FindNext(uint32_t id) {
     return FailWith(dos::kNoMoreFiles);
   }
   PutFound(id, it->second.matches[it->second.next++]);
+  cpu::Set(Reg::AX, 0);
   Succeed();
 }
 
-// 4Eh: files always, directories when CX asks for them.
+// A directory's own entries "." and "..", for a pattern of wildcards only.
+void AddDotEntries(const std::string& pattern, std::vector<drive::Match>& matches) {
+  if (pattern.find_first_not_of("*?.") != std::string::npos) return;
+  for (const char* name : {".", ".."}) {
+    DirEntry entry;
+    entry.name = name;
+    entry.kind = DirEntry::Kind::Directory;
+    matches.push_back({name, entry});
+  }
+}
+
+// 4Eh: files always; directories, with "." and ".." in a subdirectory, when
+// CX asks for them; the volume label alone when CX asks for it, in the root.
 void FindFirst() {
   const drive::Resolved r = drive::ResolvePattern(NameAt(DsDx()), process.current);
   if (r.error) return FailWith(r.error);
+  const uint16_t attributes = cpu::Get(Reg::CX);
   Search search;
-  for (drive::Match& m : drive::Search(r.directory, r.name)) {
-    if (m.entry.kind == DirEntry::Kind::File || (cpu::Get(Reg::CX) & 0x10))
-      search.matches.push_back(std::move(m));
+  if (attributes & kVolumeLabel) {
+    if (r.directory.empty()) {
+      DirEntry label;
+      label.name = kVolumeName;
+      search.matches.push_back({kVolumeName, label});
+    }
+  } else {
+    if ((attributes & kDirectory) && !r.directory.empty()) AddDotEntries(r.name, search.matches);
+    for (drive::Match& m : drive::Search(r.directory, r.name)) {
+      if (m.entry.kind == DirEntry::Kind::File || (attributes & kDirectory))
+        search.matches.push_back(std::move(m));
+    }
   }
   if (process.searches.size() >= kSearchesKept) process.searches.erase(process.searches.begin());
   const uint32_t id = ++process.last_search;
@@ -294,39 +373,29 @@ void CurrentDirectory() {
   for (uint32_t i = 0; i <= path.size(); ++i) {  // at most 63 characters: chdir sees to it
     cpu::WriteByte(at + i, i < path.size() ? static_cast<uint8_t>(path[i]) : 0);
   }
+  cpu::Set(Reg::AX, 0x0100);  // as DOS leaves it
   Succeed();
 }
 
+// 3Fh, 40h: the buffer at DS:DX, its offset wrapping within DS as a
+// real-mode copy's does.
 void ReadOrWrite(bool write) {
   const uint16_t h = cpu::Get(Reg::BX);
   const uint16_t count = cpu::Get(Reg::CX);
-  const uint32_t at = DsDx();
-  if (write && (h == kStdout || h == kStderr)) {
-    for (uint32_t i = 0; i < count; ++i) Echo(cpu::ReadByte(at + i));
-    cpu::Set(Reg::AX, count);
-    return Succeed();
-  }
-  if (h == kStdaux || h == kStdprn || (h == kStdin && write)) {
-    cpu::Set(Reg::AX, write ? count : 0);
-    return Succeed();
-  }
-  if (!Owned(h)) return FailWith(dos::kInvalidHandle);
-  if (process.consoles.count(h)) {  // CON: the screen; reading it finds the end
-    if (write) {
-      for (uint32_t i = 0; i < count; ++i) Echo(cpu::ReadByte(at + i));
+  std::vector<uint8_t> data(count);
+  if (write) cpu::ReadBlock(cpu::Get(Reg::DS), cpu::Get(Reg::DX), data);
+  const bool console = h == kStdout || h == kStderr || (Owned(h) && process.consoles.count(h));
+  if (console || h == kStdaux || h == kStdprn || h == kStdin) {  // CON: reading it finds the end
+    if (write && console) {
+      for (uint8_t c : data) Echo(c);
     }
     cpu::Set(Reg::AX, write ? count : 0);
     return Succeed();
   }
-  std::string data(count, '\0');
-  if (write) {
-    for (uint32_t i = 0; i < count; ++i) data[i] = static_cast<char>(cpu::ReadByte(at + i));
-  }
+  if (!Owned(h)) return FailWith(dos::kInvalidHandle);
   const auto done = write ? dos::Write(h, data.data(), count) : dos::Read(h, data.data(), count);
   if (!done) return FailWith(dos::LastError());
-  if (!write) {
-    for (uint32_t i = 0; i < *done; ++i) cpu::WriteByte(at + i, static_cast<uint8_t>(data[i]));
-  }
+  if (!write) cpu::WriteBlock(cpu::Get(Reg::DS), cpu::Get(Reg::DX), std::span(data).first(*done));
   cpu::Set(Reg::AX, *done);
   Succeed();
 }
@@ -340,6 +409,7 @@ void Files(uint8_t function) {
       if (h <= kStdprn) return Succeed();
       if (!Owned(h)) return FailWith(dos::kInvalidHandle);
       process.files.erase(h);
+      SetHandleEntry(h, kNoEntry);
       process.consoles.erase(h);
       dos::Close(h);
       return Succeed();
@@ -347,6 +417,8 @@ void Files(uint8_t function) {
     case 0x40: return ReadOrWrite(true);
     case 0x41: {
       const drive::Resolved r = drive::Resolve(NameAt(DsDx()), process.current);
+      // Delete looks for files only: a directory of that name is not found.
+      if (r.entry && r.entry->kind == DirEntry::Kind::Directory) return FailWith(dos::kFileNotFound);
       if (const uint16_t error = ExistingFile(r)) return FailWith(error);
       if (!dos::Delete(r.host_path)) return FailWith(dos::LastError());
       return Succeed();
@@ -377,20 +449,18 @@ void Files(uint8_t function) {
 }
 
 void Memory(uint8_t function) {
-  if (function == 0x48) {
-    const Grant grant = Allocate(cpu::Get(Reg::BX));
-    if (!grant.segment) {
-      cpu::Set(Reg::BX, grant.largest);
-      return FailWith(dos::kInsufficientMemory);
-    }
-    cpu::Set(Reg::AX, *grant.segment);
-    return Succeed();
+  if (function == 0x49) {
+    const uint16_t error = arena::Free(cpu::Get(Reg::ES));
+    return error ? FailWith(error) : Succeed();
   }
-  if (function == 0x49) return Free(cpu::Get(Reg::ES)) ? Succeed() : FailWith(dos::kInvalidBlock);
-  const Grant grant = Resize(cpu::Get(Reg::ES), cpu::Get(Reg::BX));
-  if (grant.segment) return Succeed();
-  cpu::Set(Reg::BX, grant.largest);
-  FailWith(process.blocks.count(cpu::Get(Reg::ES)) ? dos::kInsufficientMemory : dos::kInvalidBlock);
+  const arena::Grant grant = function == 0x48 ? arena::Allocate(cpu::Get(Reg::BX), process.psp)
+                                              : arena::Resize(cpu::Get(Reg::ES), cpu::Get(Reg::BX));
+  if (!grant.segment) {
+    if (grant.error == dos::kInsufficientMemory) cpu::Set(Reg::BX, grant.largest);
+    return FailWith(grant.error);
+  }
+  cpu::Set(Reg::AX, *grant.segment);
+  Succeed();
 }
 
 // The date and time: a fixed date, and the time of day that the machine's
@@ -417,15 +487,16 @@ void Dos() {
   switch (function) {
     case 0x00: return cpu::EndChild(0, 0);
     case 0x01: return WaitKey(true);
-    case 0x02: return Echo(cpu::Low(Reg::DX));
+    case 0x02: cpu::SetLow(Reg::AX, cpu::Low(Reg::DX)); return Echo(cpu::Low(Reg::DX));
     case 0x06: return DirectConsole();
     case 0x07:
     case 0x08: return WaitKey(false);
     case 0x09: return PrintString();
     case 0x0A: return BufferedInput();
-    case 0x0B: cpu::SetLow(Reg::AX, BiosKeyAvailable() ? 0xFF : 0x00); return;
+    case 0x0B: cpu::SetLow(Reg::AX, process.scan_pending || BiosKeyAvailable() ? 0xFF : 0x00); return;
     case 0x0C: {
       if (process.line.empty()) {  // not while a retried 0Ah line is being typed
+        process.scan_pending.reset();
         while (BiosKeyAvailable()) BiosReadKey();
       }
       const uint8_t then = cpu::Low(Reg::AX);
@@ -438,7 +509,10 @@ void Dos() {
     case 0x19:
       cpu::SetLow(Reg::AX, 2);  // C:
       return;
-    case 0x1A: process.dta = DsDx(); return;
+    case 0x1A:
+      process.dta = DsDx();
+      process.dta_address = uint32_t{cpu::Get(Reg::DS)} << 16 | cpu::Get(Reg::DX);
+      return;
     case 0x25:
       cpu::SetVector(cpu::Low(Reg::AX), uint32_t{cpu::Get(Reg::DS)} << 16 | cpu::Get(Reg::DX));
       return;
@@ -447,8 +521,8 @@ void Dos() {
     case 0x2C:
     case 0x2D: return DateTime(function);
     case 0x2F:
-      cpu::Set(Reg::ES, static_cast<uint16_t>(process.dta >> 4));
-      cpu::Set(Reg::BX, static_cast<uint16_t>(process.dta & 0xF));
+      cpu::Set(Reg::ES, static_cast<uint16_t>(process.dta_address >> 16));
+      cpu::Set(Reg::BX, static_cast<uint16_t>(process.dta_address));
       return;
     case 0x30:
       cpu::Set(Reg::AX, 0x0005);  // 5.0
@@ -477,6 +551,7 @@ void Dos() {
     case 0x51:
     case 0x62: cpu::Set(Reg::BX, process.psp); return;
     case 0x56: return Rename();
+    case 0x57: return FileDateTime();
     case 0x58:
       if (cpu::Low(Reg::AX) == 0x00) cpu::Set(Reg::AX, 0);
       return Succeed();
@@ -498,40 +573,16 @@ void DivideOverflow() {
 
 }  // namespace
 
-Grant Allocate(uint16_t paragraphs) {
-  uint16_t largest = 0;
-  const uint16_t at = paragraphs == 0 ? 0 : FindGap(paragraphs, largest);
-  if (at == 0) return {std::nullopt, largest};
-  process.blocks[at] = paragraphs;
-  return {at, 0};
-}
-
-bool Free(uint16_t segment) { return process.blocks.erase(segment) != 0; }
-
-Grant Resize(uint16_t segment, uint16_t paragraphs) {
-  const auto it = process.blocks.find(segment);
-  if (it == process.blocks.end()) return {std::nullopt, 0};
-  const auto next = std::next(it);
-  const uint32_t limit = next == process.blocks.end() ? kArenaEnd : next->first;
-  if (uint32_t{segment} + paragraphs > limit) return {std::nullopt, static_cast<uint16_t>(limit - segment)};
-  it->second = paragraphs;
-  return {segment, 0};
-}
-
-uint16_t LargestFree() {
-  uint16_t largest = 0;
-  FindGap(0xFFFF, largest);
-  return largest;
-}
-
 void StartProcess(uint16_t psp) {
   process.psp = psp;
   process.dta = cpu::Linear(psp, 0x80);
+  process.dta_address = uint32_t{psp} << 16 | 0x80;
 }
 
 void EndProcess() {
   for (dos::Handle h : process.files) dos::Close(h);
   process = Process{};
+  arena::Reset();
 }
 
 void InstallDosServices() {

@@ -192,6 +192,15 @@ TEST_F(Child, SeventyRetracesTakeOneSecond) {
   EXPECT_LE(took, 70 * pc::kFrameNs + test::kMs);
 }
 
+// A timer interrupt reaches the child at the instruction where it falls
+// due, not where a run of instructions happens to end.
+TEST_F(Child, TimerInterruptsComeAtTheirOwnInstruction) {
+  test::SimPc machine;
+  const pc::dos::ExecResult result = pc::dos::Exec(Program("tick_spacing"), "");
+  EXPECT_EQ(result.how, 0);
+  EXPECT_LE(result.exit_code, 2) << "loop turns between ticks vary by this much";
+}
+
 // Dividing by zero, or beyond the quotient's range, ends the child through
 // int 00h as DOS's handler does; the host's own division never sees it.
 TEST_F(Child, ADivideFaultEndsTheChild) {

@@ -2,12 +2,65 @@
 // break one of its sources at a time.
 #pragma once
 
+#include <png.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace content_test {
+
+// An RGB PNG of `width` x `height` whose pixels take `colours` different
+// colours (the first `colours` pixels each have their own, the rest the last).
+inline std::string PngFile(int width, int height, int colours) {
+  std::string out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(
+      png, &out,
+      [](png_structp p, png_bytep data, png_size_t n) {
+        static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), n);
+      },
+      nullptr);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const int c = std::min(y * width + x, colours - 1);
+      row[static_cast<size_t>(x) * 3] = static_cast<uint8_t>(c);
+      row[static_cast<size_t>(x) * 3 + 1] = static_cast<uint8_t>(c >> 8);
+      row[static_cast<size_t>(x) * 3 + 2] = 0x40;
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+// A RAD version 1 file: speed 6, one instrument, the order 0 1, pattern 0 of
+// one note and pattern 1 of a key-off, each a line of one entry.
+inline std::string RadFile() {
+  std::string f = "RAD by REALiTY!!";
+  f += '\x10';
+  f += '\x06';                                  // 17: flags, speed 6
+  f += '\x01' + std::string(11, '\x20');        // 18: instrument 1
+  f += '\x00';                                  // 30: end of the instruments
+  f += std::string("\x02\x00\x01", 3);            // 31: the order list
+  std::string table(64, '\0');                  // 34: pattern offsets
+  table[0] = 98;                                // pattern 0 at 98
+  table[2] = 102;                               // pattern 1 at 102
+  f += table;
+  f += std::string("\x80\x80\x41\x10", 4);        // 98: line 0: channel 0, C#4, instrument 1
+  f += std::string("\x80\x80\x0F\x00", 4);        // 102: line 0: key off
+  return f;
+}
 
 inline std::string Repeat(const std::string& s, int n) {
   std::string out;
@@ -32,7 +85,11 @@ inline std::map<std::string, std::string> FixtureFiles() {
       "6 back\n"                                                           // 12
       "logo logo.ans\n"                                                    // 13
       "quiz quiz.zt\n"                                                     // 14
-      "ballot ballot.zt\n";                                                // 15
+      "ballot ballot.zt\n"                                                 // 15
+      "title title.png\n"                                                  // 16
+      "closing closing.png\n"                                              // 17
+      "tune song.txt\n"                                                    // 18
+      "tune song.rad\n";                                                   // 19
   f["top.ans"] =
       "\x1b[1;33mTOP\x1b[0m\r\n"
       " Sub               Plain\r\n"
@@ -66,6 +123,10 @@ inline std::map<std::string, std::string> FixtureFiles() {
   }
   ballot += "@lines 70\n";
   f["ballot.zt"] = ballot;
+  f["title.png"] = PngFile(320, 200, 4);
+  f["closing.png"] = PngFile(320, 200, 256);
+  f["song.txt"] = "title Song\nspeed 6\ninstrument 1 20 20 20 20 20 20 20 20 20 20 20\norder 0\npattern 0\n00 | 0 C-4 01 ---\n";
+  f["song.rad"] = RadFile();
   return f;
 }
 

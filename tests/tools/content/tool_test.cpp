@@ -222,11 +222,23 @@ TEST_F(ContentSetTest, ValidSetIsLaidOutAndScrambled) {
   EXPECT_EQ(set.logo_page[1], 7);
   EXPECT_EQ(set.logo_page[160], 0xDB);
 
-  std::vector<uint8_t> closing(content::kClosingBytes, 9);
-  auto region = content::MakeRegion(set, closing);
-  ASSERT_EQ(region.size(), set.blocks.size() + closing.size());
+  // Pictures: an RGB picture gets a palette of its colours in order, 6-bit.
+  EXPECT_EQ(set.title.pixels[3], 3);
+  EXPECT_EQ(set.title.pixels[63999], 3);
+  EXPECT_EQ((std::vector<int>{set.title.palette[9], set.title.palette[10], set.title.palette[11]}),
+            (std::vector<int>{1, 0, 16}));
+  // Tunes: two bodies in the pool, rows repeating them in turn.
+  ASSERT_EQ(set.tune_table.size(), 11u);
+  EXPECT_EQ(set.tune_table[1].BodyOffset, set.tune_table[0].BodySize);
+  EXPECT_EQ(set.tune_table[1].BodySize, 106u - 17u);
+  EXPECT_EQ(set.tune_table[10].BodyOffset, 0u);
+  EXPECT_EQ(set.tune_bodies.size(), set.tune_table[0].BodySize + set.tune_table[1].BodySize);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(set.tune_table[0].TuneTitle + 1), 4), "Song");
+
+  auto region = content::MakeRegion(set);
+  ASSERT_EQ(region.size(), set.blocks.size() + 64000 + 768);
   EXPECT_EQ(region[0], set.blocks[0] ^ content::kContentKey);
-  EXPECT_EQ(region.back(), 9);
+  EXPECT_EQ(region.back(), set.closing.palette.back());
 }
 
 TEST_F(ContentSetTest, BrokenSourcesAreReportedWithFileAndLine) {
@@ -260,8 +272,17 @@ TEST_F(ContentSetTest, BrokenSourcesAreReportedWithFileAndLine) {
       {"issue.zcm", "menu 1 ", "menu 33 ", "issue.zcm:6", "menu needs a number from 0 to 32"},
       {"issue.zcm", "menu 0 ", "menu 1 ", "issue.zcm:6", "menu 1 is given twice"},
       {"p.zt", "Plain words.\n", "@lines 401\n", "p.zt:1", "a plain article has at most 32,000 bytes"},
-      {"w7.zt", "January 6 ", "January 6", "w7.zt:5",
-       "day 3 of the section of kind 7 is labelled \"January 6 \""},
+      {"w7.zt", "January 6 ", "The sixth of January", "w7.zt:5", "a day label has 1 to 12 characters, not 20"},
+      {"issue.zcm", "a.zt", "../a.zt", "issue.zcm:3", "'../a.zt' is not inside the issue's folder"},
+      {"issue.zcm", "a.zt", "/etc/passwd", "issue.zcm:3", "'/etc/passwd' is not inside the issue's folder"},
+      {"a.zt", "Some", "@art /etc/passwd\nSome", "a.zt:3", "cannot read art file '/etc/passwd'"},
+      {"issue.zcm", "closing.png\n", "closing.png\nclosing a.zt\n", "issue.zcm:18", "the closing picture is given twice"},
+      {"issue.zcm", "closing.png\n", "closing.png squash\n", "issue.zcm:17", "closing needs one PNG file"},
+      {"title.png", "PNG", "JPG", "issue.zcm:16", "'title.png' is not a PNG file"},
+      {"song.txt", "speed 6", "speed 40", "song.txt:2", "bad speed '40'"},
+      {"song.rad", "RAD by", "Rad by", "song.rad:+0", "not a RAD file"},
+      {"song.rad", std::string("\x02\x00\x01", 3), std::string("\x02\x00\x05", 3), "song.rad:+33",
+       "order position 1 names pattern 5, which the file does not hold"},
       {"w5.zt", "@day \"January 24\"\nEntry.\n", "", "w5.zt:11",
        "a weekly section has seven @day markers, not 6"},
       {"w6.zt", "@day \"January 13\"\nEntry.\n", "Entry.\n@day \"January 13\"\n", "w6.zt:6",
@@ -295,6 +316,22 @@ TEST_F(ContentSetTest, BrokenSourcesAreReportedWithFileAndLine) {
     }
     EXPECT_TRUE(found) << "wanted " << want << c.message
                        << "\ngot: " << (d.messages.empty() ? "no error" : d.messages[0]);
+  }
+}
+
+TEST(Picture, MoreThan256ColoursAreReducedOnlyWhenAsked) {
+  const std::string file = content_test::PngFile(320, 200, 300);
+  const std::vector<uint8_t> png(file.begin(), file.end());
+  content::Picture picture;
+  EXPECT_NE(content::ReadPicture(png, false, picture).find("has 300 colours"), std::string::npos);
+  ASSERT_EQ(content::ReadPicture(png, true, picture), "");
+  // Colour c of the fixture is red c & 255, green c >> 8, blue 40h: each
+  // pixel keeps within a few steps of its own colour, in 6 bits.
+  for (int i = 0; i < 300; ++i) {
+    const uint8_t* rgb = &picture.palette[picture.pixels[static_cast<size_t>(i)] * 3u];
+    EXPECT_NEAR(rgb[0], (i & 255) * 63 / 255, 2) << i;
+    EXPECT_NEAR(rgb[1], (i >> 8) * 63 / 255, 1) << i;
+    EXPECT_EQ(rgb[2], 16) << i;
   }
 }
 
