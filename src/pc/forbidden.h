@@ -31,7 +31,9 @@
 #include <complex>
 #include <concepts>
 #include <condition_variable>
+#if __has_include(<coroutine>)  // not in every standard library yet
 #include <coroutine>
+#endif
 #include <csetjmp>
 #include <csignal>
 #include <cstdarg>
@@ -41,7 +43,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#if __has_include(<cuchar>)  // not in every standard library yet
 #include <cuchar>
+#endif
 #include <cwchar>
 #include <cwctype>
 #include <deque>
@@ -65,7 +69,9 @@
 #include <locale>
 #include <map>
 #include <memory>
+#if __has_include(<memory_resource>)  // not in every standard library yet
 #include <memory_resource>
+#endif
 #include <mutex>
 #include <new>
 #include <numbers>
@@ -81,16 +87,22 @@
 #include <semaphore>
 #include <set>
 #include <shared_mutex>
+#if __has_include(<source_location>)  // not in every standard library yet
 #include <source_location>
+#endif
 #include <span>
 #include <sstream>
 #include <stack>
 #include <stdexcept>
+#if __has_include(<stop_token>)  // not in every standard library yet
 #include <stop_token>
+#endif
 #include <streambuf>
 #include <string>
 #include <string_view>
+#if __has_include(<syncstream>)  // not in every standard library yet
 #include <syncstream>
+#endif
 #include <system_error>
 #include <thread>
 #include <tuple>
@@ -121,8 +133,14 @@
 // Declared again, unusable: std::remove the algorithm and the containers'
 // remove() keep their names. Clang lets std::remove(path) through; GCC,
 // which builds the program, does not.
+// glibc declares it noexcept, musl (the browser build's) does not.
+#ifdef __GLIBC__
 extern "C" int remove(const char*) noexcept
     __attribute__((unavailable("FORBIDDEN_remove_use_pc_dos_Delete_instead")));
+#else
+extern "C" int remove(const char*)
+    __attribute__((unavailable("FORBIDDEN_remove_use_pc_dos_Delete_instead")));
+#endif
 
 // Output: text at the cursor.
 #define printf(...) FORBIDDEN_printf_use_pc_WriteLine_instead

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -29,9 +30,18 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
 };
 constexpr std::string_view kBackEnds = "host";
 
-// Libraries of the window, the sound device and the printer: the back ends'
-// alone.
-constexpr std::string_view kHostLibraries[] = {"SDL", "X11/", "GL/", "alsa/", "cups/"};
+// Libraries of the window, the sound device, the printer and the page: the
+// back ends' alone.
+constexpr std::string_view kHostLibraries[] = {"SDL", "X11/", "GL/", "alsa/", "cups/", "emscripten"};
+
+// Each back end under host is its own: none includes another's folder, and
+// the libraries of the desktop's window and of the browser's page stay with
+// the back end they belong to (what all of them share is host/ itself).
+const std::set<std::string> kBackEndFolders = {"sdl", "sim", "web"};
+const std::map<std::string, std::set<std::string_view>> kBackEndLibraries = {
+    {"sdl", {"SDL", "X11/", "GL/", "alsa/"}},
+    {"web", {"emscripten"}},
+};
 
 bool IsSource(const fs::path& path) {
   const std::string extension = path.extension().string();
@@ -88,13 +98,37 @@ int main(int argc, char** argv) {
     }
   }
 
+  // A back end's include: never another back end's folder or library.
+  const auto check_back_end = [&fault](const std::string& own, const std::string& header, bool quoted,
+                                       const std::string& where) {
+    if (quoted) {
+      const fs::path reached = header;
+      auto part = reached.begin();
+      if (part == reached.end() || part->string() != kBackEnds || ++part == reached.end()) return;
+      const std::string folder = part->string();
+      if (kBackEndFolders.contains(folder) && folder != own)
+        fault(where, "host/" + own + " may not include \"" + header + "\", another back end's");
+      return;
+    }
+    for (const auto& [back_end, libraries] : kBackEndLibraries) {
+      if (back_end == own) continue;
+      for (const std::string_view library : libraries) {
+        if (header.starts_with(library)) fault(where, "only host/" + back_end + " may include <" + header + ">");
+      }
+    }
+  };
+
   int includes = 0;
   for (const auto& entry : fs::recursive_directory_iterator(src)) {
     if (!entry.is_regular_file() || !IsSource(entry.path())) continue;
     const fs::path relative = fs::relative(entry.path(), src);
     const std::string folder = relative.begin()->string();
-    if (folder == kBackEnds || !kMayInclude.contains(folder)) continue;
-    const std::set<std::string>& may_include = kMayInclude.at(folder);
+    const bool back_end = folder == kBackEnds;
+    if (!back_end && !kMayInclude.contains(folder)) continue;
+    // Under host, the back end's own folder ("" for what they all share).
+    const std::string own = back_end && std::distance(relative.begin(), relative.end()) > 2
+                                ? std::next(relative.begin())->string()
+                                : std::string();
 
     std::ifstream in(entry.path());
     std::string line;
@@ -104,6 +138,10 @@ int main(int argc, char** argv) {
       if (header.empty()) continue;
       ++includes;
       const std::string where = "src/" + relative.string() + ":" + std::to_string(number);
+      if (back_end) {
+        check_back_end(own, header, quoted, where);
+        continue;
+      }
       if (!quoted) {
         for (const std::string_view library : kHostLibraries) {
           if (header.starts_with(library)) fault(where, folder + " may not include <" + header + ">");
@@ -111,7 +149,7 @@ int main(int argc, char** argv) {
         continue;
       }
       const std::string reached = ReachedFolder(src, entry.path(), header);
-      if (reached != folder && !may_include.contains(reached)) {
+      if (reached != folder && !kMayInclude.at(folder).contains(reached)) {
         fault(where, folder + " may not include \"" + header + "\"");
       }
     }

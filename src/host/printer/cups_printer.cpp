@@ -6,7 +6,6 @@
 #include <sys/socket.h>
 #include <time.h>
 
-#include "charset/cp437.h"
 #include "host/posix/host_output.h"
 #include "host/posix/host_signals.h"
 #include "host/printer/cups_library.h"
@@ -17,19 +16,6 @@ namespace host {
 constexpr char kJobTitle[] = "Zulander article";
 // libcups asks KeepWaiting this often whether to go on waiting.
 constexpr double kWaitStepS = 0.2;
-
-std::string PrinterTextUtf8(std::span<const uint8_t> bytes) {
-  std::string text;
-  text.reserve(bytes.size() * 3);
-  for (const uint8_t b : bytes) {
-    if (b < 0x20) {
-      text += static_cast<char>(b);
-    } else {
-      text += cp437::EncodeUtf8(cp437::kToUnicode[b]);
-    }
-  }
-  return text;
-}
 
 CupsPrinter::CupsPrinter(std::string destination, int timeout_ms)
     : destination_(std::move(destination)), timeout_ms_(timeout_ms) {}

@@ -7,13 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "host/printer_text.h"
 #include "pc/printer.h"
 
 namespace host {
-
-// The printer's code page 437 bytes as UTF-8 text; CR, LF and the other
-// control bytes stay as they are.
-std::string PrinterTextUtf8(std::span<const uint8_t> bytes);
 
 namespace cups {
 struct Library;

@@ -8,8 +8,6 @@
 namespace host::sdl {
 namespace {
 
-constexpr uint16_t kExtended = 0x100;  // sent after an E0h prefix
-
 constexpr std::array<uint16_t, SDL_NUM_SCANCODES> BuildTable() {
   std::array<uint16_t, SDL_NUM_SCANCODES> t{};
   const uint8_t letters[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
@@ -69,32 +67,14 @@ constexpr std::array<uint16_t, SDL_NUM_SCANCODES> BuildTable() {
   t[SDL_SCANCODE_RSHIFT] = 0x36;
   t[SDL_SCANCODE_RALT] = kExtended | 0x38;
   t[SDL_SCANCODE_RGUI] = kExtended | 0x5C;
+  t[SDL_SCANCODE_PRINTSCREEN] = kKeyPrintScreen;
+  t[SDL_SCANCODE_PAUSE] = kKeyPause;
   return t;
 }
 
 constexpr std::array<uint16_t, SDL_NUM_SCANCODES> kTable = BuildTable();
 
-ScanCodes Codes(SDL_Scancode key, uint8_t release) {
-  ScanCodes out;
-  auto put = [&out](uint8_t b) { out.bytes[out.count++] = b; };
-  if (key == SDL_SCANCODE_PRINTSCREEN) {
-    // Sent with a fake left shift around it, as the keyboard does.
-    if (release) {
-      put(0xE0), put(0xB7), put(0xE0), put(0xAA);
-    } else {
-      put(0xE0), put(0x2A), put(0xE0), put(0x37);
-    }
-    return out;
-  }
-  if (key == SDL_SCANCODE_PAUSE) {
-    if (!release) put(0xE1), put(0x1D), put(0x45), put(0xE1), put(0x9D), put(0xC5);
-    return out;
-  }
-  if (key < 0 || key >= SDL_NUM_SCANCODES || kTable[key] == 0) return out;
-  if (kTable[key] & kExtended) put(0xE0);
-  put(static_cast<uint8_t>((kTable[key] & 0x7F) | release));
-  return out;
-}
+uint16_t Key(SDL_Scancode key) { return key < 0 || key >= SDL_NUM_SCANCODES ? 0 : kTable[key]; }
 
 }  // namespace
 
@@ -103,17 +83,8 @@ char32_t FirstCodePoint(const char* utf8) {
   return text && !text->empty() ? text->front() : 0;
 }
 
-ScanCodes MakeCodes(SDL_Scancode key, uint16_t mod) {
-  // With Ctrl held the Pause key is Break: its make and break codes at once.
-  if (key == SDL_SCANCODE_PAUSE && (mod & KMOD_CTRL)) return ScanCodes{{0xE0, 0x46, 0xE0, 0xC6}, 4};
-  return Codes(key, 0);
-}
-ScanCodes BreakCodes(SDL_Scancode key) { return Codes(key, 0x80); }
-
-uint8_t UnicodeToCp437(char32_t c) {
-  const auto b = cp437::FromUnicode(c);
-  return b && *b >= 0x20 && *b != 0x7F ? *b : 0;
-}
+ScanCodes MakeCodes(SDL_Scancode key, uint16_t mod) { return KeyMakeCodes(Key(key), (mod & KMOD_CTRL) != 0); }
+ScanCodes BreakCodes(SDL_Scancode key) { return KeyBreakCodes(Key(key)); }
 
 uint8_t BiosChar(SDL_Scancode key, SDL_Keycode sym, uint16_t mod, char32_t text) {
   switch (key) {

@@ -6,12 +6,12 @@
 
 #include <cstdint>
 
+#include "host/key_codes.h"
+
 namespace host::sdl {
 
-struct ScanCodes {
-  uint8_t bytes[6] = {};
-  int count = 0;  // 0: the PC keyboard has no such key
-};
+using host::ScanCodes;
+using host::UnicodeToCp437;
 
 // `mod`: the held modifiers (Ctrl turns Pause into Break).
 ScanCodes MakeCodes(SDL_Scancode key, uint16_t mod = 0);
@@ -24,8 +24,5 @@ uint8_t BiosChar(SDL_Scancode key, SDL_Keycode sym, uint16_t mod, char32_t text)
 
 // The first character of a UTF-8 string (0 for an empty one).
 char32_t FirstCodePoint(const char* utf8);
-
-// Unicode to code page 437; 0 when the character has no place there.
-uint8_t UnicodeToCp437(char32_t c);
 
 }  // namespace host::sdl

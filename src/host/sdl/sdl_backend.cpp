@@ -13,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "host/frame_state.h"
 #include "host/icon.h"
 #include "host/posix/host_signals.h"
 #include "host/sdl/bare_x11.h"
@@ -21,7 +22,6 @@
 #include "host/sdl/screenshot.h"
 #include "pc/clock.h"
 #include "pc/keyboard.h"
-#include "pc/mouse.h"
 #include "pc/opl2.h"
 #include "pc/video.h"
 
@@ -39,9 +39,6 @@ constexpr int64_t kAheadNs = 200'000;
 constexpr int kStillFrames = 35;
 constexpr int kIdleAheadFrames = 4;
 constexpr int64_t kLeadDecayNs = 1'000'000;
-// The monitor shows a frame from the end of the retrace and the blank lines
-// after it: what the program has set up by then is in the picture.
-constexpr int64_t kDisplayStartNs = 35 * pc::kScanLineNs;
 // The device takes its sound in blocks of this many samples (82 ms): few
 // wake-ups for its thread; the music has no picture to keep pace with.
 constexpr int kAudioBlockSamples = 4096;
@@ -55,55 +52,6 @@ constexpr char kNoAudio[] = "zulander: music is off: no audio device was found\n
 // What the window manager's frame may add around a window, room kept for it
 // within the display's usable area: the title bar is never out of reach.
 constexpr int kFrameRoomW = 16, kFrameRoomH = 64;
-
-void Append(std::vector<uint8_t>& out, const void* data, size_t size) {
-  const auto* p = static_cast<const uint8_t*>(data);
-  out.insert(out.end(), p, p + size);
-}
-
-// Everything the next frame is made of, so that an unchanged screen is not
-// drawn again: the blink and cursor phases count only when they show.
-void VisibleState(int64_t frame_number, std::vector<uint8_t>& out) {
-  const pc::VideoState& v = pc::Video();
-  out.clear();
-  out.push_back(v.mode);
-  Append(out, v.dac.data(), v.dac.size());
-  if (v.mode == 0x13) {
-    Append(out, v.graphics.data(), 320 * 200);
-    return;
-  }
-  const uint16_t start = pc::CrtcStartCell();
-  const uint8_t row_scan = pc::CrtcRowScan();
-  bool blinking = false;
-  bool cursor_shown = false;
-  const int cursor_cell = v.cursor_row * 80 + v.cursor_col;
-  for (int i = 0; i < 26 * 80; ++i) {
-    const int cell = (start + i) % 16384;
-    out.push_back(v.text[cell * 2]);
-    out.push_back(v.text[cell * 2 + 1]);
-    blinking |= (v.text[cell * 2 + 1] & 0x80) != 0;
-    cursor_shown |= cell == cursor_cell;
-  }
-  cursor_shown &= pc::CursorVisible();
-  Append(out, v.font.data(), v.font.size());
-  const bool pointer = pc::mouse::PointerVisible();
-  const uint16_t px = pointer ? pc::mouse::PointerX() : 0;
-  const uint16_t py = pointer ? pc::mouse::PointerY() : 0;
-  const uint8_t misc[] = {static_cast<uint8_t>(start),
-                          static_cast<uint8_t>(start >> 8),
-                          row_scan,
-                          cursor_shown,
-                          cursor_shown ? v.cursor_start : uint8_t{0},
-                          cursor_shown ? v.cursor_end : uint8_t{0},
-                          static_cast<uint8_t>(cursor_shown ? frame_number % 16 < 8 : 0),
-                          static_cast<uint8_t>(blinking ? frame_number % 32 < 16 : 0),
-                          pointer,
-                          static_cast<uint8_t>(px),
-                          static_cast<uint8_t>(px >> 8),
-                          static_cast<uint8_t>(py),
-                          static_cast<uint8_t>(py >> 8)};
-  Append(out, misc, sizeof misc);
-}
 
 std::vector<int64_t> ParseTimes(const char* text) {
   std::vector<int64_t> times;
@@ -244,24 +192,18 @@ void SdlBackend::OpenAudio() {
 
 int64_t SdlBackend::Advance(int64_t t_ns) {
   if (wall_origin_ns_ < 0) wall_origin_ns_ = WallNs() - t_ns;
-  // A polling program calls here some 100,000 times a machine second; only
-  // the frame's start and its display are stops. Between them the machine
-  // runs ahead of the wall clock by at most one frame.
-  if (t_ns < next_wake_ns_) return t_ns;
-  if (!display_due_) {
-    // A frame begins; a machine held up may reach it after its display.
+  // Between the frame's stops the machine runs ahead of the wall clock by at
+  // most one frame.
+  if (stops_.FrameStartDue(t_ns)) {
     HandOverAudio();
     const bool idle = still_frames_ >= kStillFrames && mouse_.Settled();
     t_ns = window_ ? WaitForWall(t_ns, idle) : std::max(t_ns, WallNs() - wall_origin_ns_);
-    const int64_t start = t_ns / pc::kFrameNs * pc::kFrameNs;
-    next_frame_ns_ = start + pc::kFrameNs;
-    next_wake_ns_ = start + kDisplayStartNs;
-    display_due_ = true;
-    if (t_ns < next_wake_ns_) return t_ns;
+    stops_.Begin(t_ns);
   }
-  display_due_ = false;
-  next_wake_ns_ = next_frame_ns_;
-  if (window_) PresentIfChanged(t_ns, false);
+  if (stops_.DisplayDue(t_ns)) {
+    stops_.Displayed();
+    if (window_) PresentIfChanged(t_ns, false);
+  }
   return t_ns;
 }
 

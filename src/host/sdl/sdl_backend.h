@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/capture.h"
+#include "host/frame_stops.h"
 #include "host/sdl/event_wait.h"
 #include "host/sdl/host_keys.h"
 #include "host/sdl/mouse_input.h"
@@ -33,7 +34,7 @@ class SdlBackend final : public pc::Backend {
 
   bool HasDisplay() const override { return window_ != nullptr; }
   int64_t Advance(int64_t t_ns) override;
-  int64_t NextWakeNs() const override { return next_wake_ns_; }
+  int64_t NextWakeNs() const override { return stops_.NextNs(); }
   bool WantsAudio() const override { return audio_ != 0 && !muted_; }
   void QueueAudio(std::span<const int16_t> samples) override;
 
@@ -76,9 +77,7 @@ class SdlBackend final : public pc::Backend {
   std::vector<int16_t> audio_pending_;  // made since the frame began
 
   int64_t wall_origin_ns_ = -1;  // wall clock at machine time 0
-  int64_t next_wake_ns_ = 0;     // a frame's start, or its display
-  int64_t next_frame_ns_ = 0;
-  bool display_due_ = false;  // next_wake_ns_ is where the frame is shown
+  FrameStops stops_;
   // The frame being drawn and the one drawn before, in turns.
   FramePixels frames_[2];
   int next_frame_ = 0;

@@ -12,8 +12,9 @@
 
 namespace {
 
-using host::sdl::PictureRect;
-using host::sdl::ToVirtual;
+using host::ToVirtual;
+
+host::Rect PictureRect(int w, int h) { return host::PictureArea(w, h); }
 
 TEST(MouseInput, WindowPointsMapThroughTheLetterbox) {
   const struct {
@@ -40,16 +41,16 @@ TEST(MouseInput, WindowPointsMapThroughTheLetterbox) {
     EXPECT_EQ(p.inside, c.inside) << c.out_w << "x" << c.out_h << " at " << c.px << "," << c.py;
   }
   // And back to the middle of a unit, wherever the picture stands.
-  const SDL_Rect picture = PictureRect(1280, 720);
-  const SDL_FPoint middle = host::sdl::FromVirtual(picture, 639, 0);
+  const host::Rect picture = PictureRect(1280, 720);
+  const host::OutputPoint middle = host::FromVirtual(picture, 639, 0);
   const auto p = ToVirtual(picture, middle.x, middle.y);
   EXPECT_EQ(p.x, 639);
   EXPECT_EQ(p.y, 0);
 }
 
 TEST(MouseInput, OneMickeyPerPictureLineDown) {
-  host::sdl::MickeyCounter counter;
-  const SDL_Rect picture = PictureRect(960, 720);  // 1.8 pixels a picture line
+  host::MickeyCounter counter;
+  const host::Rect picture = PictureRect(960, 720);  // 1.8 pixels a picture line
   EXPECT_EQ(counter.Add(picture, 0, 720), std::make_pair(0, 400));
   EXPECT_EQ(counter.Add(picture, 0, 0.9f), std::make_pair(0, 0));
   EXPECT_EQ(counter.Add(picture, 0, 0.9f), std::make_pair(0, 1));  // the fractions add up
