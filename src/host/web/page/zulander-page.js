@@ -312,7 +312,7 @@ const Zul = (() => {
     hint.hidden = false;
     // The program's file: a missing one is left out, and the program ends
     // as it does on the desktop without its file.
-    const file = fetch(params.get('file') || 'zulander.dat')
+    const file = fetch('zulander.dat')
                      .then((r) => (r.ok ? r.arrayBuffer() : null)).catch(() => null);
     window.Module = {
       noInitialRun: true,
