@@ -1,6 +1,8 @@
 // zulander-kit build --web: the starter issue as a page over the web build,
 // showing the starter's own top menu (its tables and content, not the
-// shipped issue's). Skipped (status 77) only when there is no web build.
+// shipped issue's); with tables the page refuses, the program keeps its own
+// and finds the starter's content damaged. Skipped (status 77) only when
+// there is no web build.
 //   node kit_page_test.js ZULANDER-KIT
 'use strict';
 
@@ -31,7 +33,18 @@ const { serve, launch, open, sleep, waitForText } = require('./browser');
     await waitForText(page, 'Lantern Lights (a program)');
     const text = await page.evaluate(() => Zul.test.text());
     assert.ok(text.includes('The newsletter of the Riverside Computer Club'), text);
+    await page.close();
     console.log('ok the starter issue as a page shows its top menu');
+
+    const file = path.join(out, 'zulander.dat');
+    const refused = fs.readFileSync(file);
+    refused[7] ^= 0x20;  // "ZULTABLE" no more
+    fs.writeFileSync(file, refused);
+    const other = await open(browser, server);
+    await other.waitForFunction(() => Zul.state.exitCode !== null, { timeout: 60000 });
+    const stderr = await other.evaluate(() => Zul.state.stderr);
+    assert.match(stderr, /the content of the program file is damaged/);
+    console.log('ok refused tables: the program finds the content damaged');
   } finally {
     if (browser) await browser.close();
     if (server) server.close();

@@ -1,7 +1,7 @@
-// The page's host of the magazine: loads the program and its file, queues
-// the reader's keys, pointer and wheel for the machine, draws its frames,
-// plays its sound, and shows its closing lines. Host calls from the program
-// arrive as `Zul.*` (host/web/page.cpp).
+// The page's host of the magazine: loads the program and its file (and the
+// issue's tables in it), queues the reader's keys, pointer and wheel for the
+// machine, draws its frames, plays its sound, and shows its closing lines.
+// Host calls from the program arrive as `Zul.*` (host/web/page.cpp).
 'use strict';
 
 const Zul = (() => {
