@@ -18,29 +18,38 @@ const { execFileSync } = require('child_process');
 const { serve, launch, open, sleep, openLongArticle, webDir } = require('../../tests/web/browser');
 
 const seconds = Number(process.argv[2] || 60);
+const HELD_RUNS = 3;  // the median is taken: the machine may be shared
+const NATIVE_WINDOW = [960, 720];
 const root = path.resolve(__dirname, '../..');
 const rows = [];
 const row = (what, value, goal, met) => rows.push([what, value, goal, met === undefined ? '' : met ? 'met' : 'NOT MET']);
 
-// CPU seconds of a process and all its descendants, from /proc.
-function cpuSeconds(pid) {
+// CPU seconds of a process and all its descendants, from /proc, by the kind
+// of Chromium process (its --type, the utility's service): the page's own
+// thread and compositor are the renderer's, the picture's display the GPU
+// process's, the sound device the audio service's.
+function cpuSecondsByKind(pid) {
   const tick = 100;  // USER_HZ
-  let total = 0;
-  const children = new Map();
+  const procs = new Map();
   for (const entry of fs.readdirSync('/proc')) {
     if (!/^\d+$/.test(entry)) continue;
     try {
       const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
       const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      children.set(Number(entry), { ppid: Number(fields[1]), cpu: (Number(fields[11]) + Number(fields[12])) / tick });
+      const cmd = fs.readFileSync(`/proc/${entry}/cmdline`, 'utf8');
+      const type = /--type=([a-z-]+)/.exec(cmd), service = /--utility-sub-type=[\w.]*\.(\w+)/.exec(cmd);
+      procs.set(Number(entry), { ppid: Number(fields[1]), cpu: (Number(fields[11]) + Number(fields[12])) / tick,
+                                 kind: service ? service[1] : type ? type[1] : 'browser' });
     } catch (e) { /* gone */ }
   }
+  const byKind = {};
   const walk = (p) => {
-    total += children.get(p) ? children.get(p).cpu : 0;
-    for (const [child, info] of children) if (info.ppid === p) walk(child);
+    const info = procs.get(p);
+    if (info) byKind[info.kind] = (byKind[info.kind] || 0) + info.cpu;
+    for (const [child, c] of procs) if (c.ppid === p) walk(child);
   };
   walk(pid);
-  return total;
+  return byKind;
 }
 
 function transfer() {
@@ -78,17 +87,25 @@ async function musicAndClock(browser, server) {
   row(`Machine clock against the wall, over ${seconds} s (%)`, drift.toFixed(3), '|x| <= 0.5', Math.abs(drift) <= 0.5);
 }
 
+// CPU % of the browser's processes, by kind and in all, over 10 s of Down
+// held, in a window of the native bench's size.
 async function heldDown(browser, server) {
   const page = await open(browser, server);
+  await page.setViewport({ width: NATIVE_WINDOW[0], height: NATIVE_WINDOW[1] });
   await openLongArticle(page);
   const pid = browser.process().pid;
   await page.keyboard.down('ArrowDown');
   await sleep(500);
-  const cpu0 = cpuSeconds(pid), wall0 = Date.now();
+  const cpu0 = cpuSecondsByKind(pid), wall0 = Date.now();
   await sleep(10000);
-  const percent = ((cpuSeconds(pid) - cpu0) / ((Date.now() - wall0) / 1000)) * 100;
+  const cpu1 = cpuSecondsByKind(pid), wall = (Date.now() - wall0) / 1000;
   await page.keyboard.up('ArrowDown');
   await page.close();
+  const percent = { all: 0 };
+  for (const kind of Object.keys(cpu1)) {
+    percent[kind] = ((cpu1[kind] - (cpu0[kind] || 0)) / wall) * 100;
+    percent.all += percent[kind];
+  }
   return percent;
 }
 
@@ -96,7 +113,7 @@ function nativeHeldDown() {
   const bench = process.env.PRESENT_BENCH || path.join(root, 'build/bench/bin/host_present_bench');
   const zulander = process.env.ZULANDER || path.join(root, 'build/bench/bin/zulander');
   if (!fs.existsSync(bench) || !fs.existsSync(zulander)) return null;
-  const out = execFileSync(bench, [zulander, '1', '960x720'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+  const out = execFileSync(bench, [zulander, '1', NATIVE_WINDOW.join('x')], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
   const m = /CPU, holding Down in an article \(%\)\s+([0-9.]+)/.exec(out);
   return m ? Number(m[1]) : null;
 }
@@ -106,14 +123,19 @@ function nativeHeldDown() {
   const server = await serve(webDir);
   const browser = await launch();
   await firstPicture(browser, server);
-  const web = await heldDown(browser, server);
+  const held = [];
+  for (let i = 0; i < HELD_RUNS; ++i) held.push(await heldDown(browser, server));
+  held.sort((a, b) => a.all - b.all);
+  const web = held[HELD_RUNS >> 1];
   await musicAndClock(browser, server);
   await browser.close();
   server.close();
   const native = nativeHeldDown();
-  row('CPU holding Down in the article, the browser\'s processes (%)', web.toFixed(1),
+  const kinds = Object.keys(web).filter((k) => k !== 'all' && web[k] >= 0.05).sort((a, b) => web[b] - web[a]);
+  row(`CPU holding Down in the article, the browser's processes, median of ${HELD_RUNS} (%)`, web.all.toFixed(1),
       native === null ? '<= 2x native' : `<= 2x native (${native.toFixed(1)} %)`,
-      native === null ? undefined : web <= 2 * native);
+      native === null ? undefined : web.all <= 2 * native);
+  for (const kind of kinds) row(`  of which ${kind}`, web[kind].toFixed(1), '');
   const widths = [0, 1, 2].map((c) => Math.max(...rows.map((r) => String(r[c]).length)));
   for (const r of rows) console.log(`${r[0].padEnd(widths[0])}  ${String(r[1]).padStart(widths[1])}  ${r[2].padEnd(widths[2])}  ${r[3]}`);
 })();
