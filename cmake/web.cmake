@@ -5,7 +5,7 @@
 set(ZUL_HOST_TOOLS "" CACHE PATH "The bin folder of a native build")
 set(ZUL_WEB_SOURCES "" CACHE PATH "The unpacked Debian sources of adplug and libx86emu")
 
-foreach(tool font-tool zul-pictures zul-content)
+foreach(tool font-tool zul-pictures zul-content zulander-kit)
   if(NOT EXISTS ${ZUL_HOST_TOOLS}/${tool})
     message(FATAL_ERROR "no ${tool} in ZUL_HOST_TOOLS (${ZUL_HOST_TOOLS}): build it natively first")
   endif()

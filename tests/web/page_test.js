@@ -41,7 +41,7 @@ function desktopEnding(file) {
 async function damagedFiles(browser) {
   const good = fs.readFileSync(path.join(webDir, 'zulander.dat'));
   const altered = Buffer.from(good);
-  altered[5000] ^= 0x55;
+  altered[good.length - 5000] ^= 0x55;  // in the content, behind the tables
   const cases = [
     ['missing', null],
     ['cut', good.subarray(0, good.length - 1000)],

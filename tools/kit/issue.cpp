@@ -35,18 +35,23 @@ std::string WriteMagazine(const Issue& issue, const std::string& player, const s
   std::string refused = ReadElf(file, image);
   if (refused.empty()) refused = PatchTables(image, issue.tables);
   if (!refused.empty()) return player + " " + refused;
+  return WriteFile(path, {&image.bytes, &issue.region}, 0755);
+}
 
+std::string WriteFile(const std::string& path, std::initializer_list<const std::vector<uint8_t>*> parts,
+                      unsigned mode) {
   const std::string temp = path + ".part";
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(image.bytes.data()), static_cast<std::streamsize>(image.bytes.size()));
-    out.write(reinterpret_cast<const char*>(issue.region.data()), static_cast<std::streamsize>(issue.region.size()));
+    for (const auto* part : parts) {
+      out.write(reinterpret_cast<const char*>(part->data()), static_cast<std::streamsize>(part->size()));
+    }
     if (!out.flush()) {
       std::remove(temp.c_str());
       return path + ": cannot be written";
     }
   }
-  if (::chmod(temp.c_str(), 0755) != 0 || std::rename(temp.c_str(), path.c_str()) != 0) {
+  if (::chmod(temp.c_str(), mode) != 0 || std::rename(temp.c_str(), path.c_str()) != 0) {
     std::remove(temp.c_str());
     return path + ": cannot be written";
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,6 +26,12 @@ bool LoadIssue(const std::string& dir, const content::Inputs& inputs, Issue& out
 // and region, written to `path` (through a temporary file beside it). Returns
 // the reason when it cannot, else an empty string.
 std::string WriteMagazine(const Issue& issue, const std::string& player, const std::string& path);
+
+// Writes the parts one after the other to `path` (through a temporary file
+// beside it) with the permissions `mode`. Returns the reason when it cannot,
+// else an empty string.
+std::string WriteFile(const std::string& path, std::initializer_list<const std::vector<uint8_t>*> parts,
+                      unsigned mode);
 
 // A program installed beside this one (zulander, zulander-sim).
 std::string Beside(const std::string& name);

@@ -4,7 +4,8 @@
 //   zulander-kit new DIR
 //   zulander-kit check DIR [--input NAME=PATH]...
 //   zulander-kit shots DIR [-o OUTDIR] [--input NAME=PATH]...
-//   zulander-kit build DIR -o FILE [--player ZULANDER] [--input NAME=PATH]...
+//   zulander-kit build DIR [-o FILE] [--player ZULANDER] [--web OUTDIR [--page WEBBUILD]]
+//                    [--input NAME=PATH]...
 //   zulander-kit run DIR [--input NAME=PATH]... [-- ZULANDER-OPTIONS...]
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "issue.h"
 #include "new_issue.h"
 #include "shots.h"
+#include "web_page.h"
 
 namespace {
 
@@ -26,13 +28,14 @@ int Usage() {
   std::cerr << "usage: zulander-kit new DIR\n"
                "       zulander-kit check DIR [--input NAME=PATH]...\n"
                "       zulander-kit shots DIR [-o OUTDIR] [--input NAME=PATH]...\n"
-               "       zulander-kit build DIR -o FILE [--player ZULANDER] [--input NAME=PATH]...\n"
+               "       zulander-kit build DIR [-o FILE] [--player ZULANDER] [--web OUTDIR [--page WEBBUILD]]\n"
+               "                          [--input NAME=PATH]...\n"
                "       zulander-kit run DIR [--input NAME=PATH]... [-- ZULANDER-OPTIONS...]\n";
   return 2;
 }
 
 struct Options {
-  std::string dir, output, player;
+  std::string dir, output, player, web, page;
   content::Inputs inputs;
   std::vector<std::string> passed;  // after "--", for run
 };
@@ -53,6 +56,10 @@ bool Parse(const std::vector<std::string>& args, Options& o) {
       o.output = args[++i];
     } else if (a == "--player" && has_value) {
       o.player = args[++i];
+    } else if (a == "--web" && has_value) {
+      o.web = args[++i];
+    } else if (a == "--page" && has_value) {
+      o.page = args[++i];
     } else if (o.dir.empty() && !a.empty() && a[0] != '-') {
       o.dir = a;
     } else {
@@ -69,12 +76,21 @@ int Check(const Options& o) {
   return 0;
 }
 
+// The magazine as a program (-o), as a web page (--web), or both.
 int Build(const Options& o) {
-  if (o.output.empty()) return Usage();
+  if (o.output.empty() && o.web.empty()) return Usage();
   kit::Issue issue;
   if (!kit::LoadIssue(o.dir, o.inputs, issue)) return 1;
-  const std::string refused =
-      kit::WriteMagazine(issue, o.player.empty() ? kit::Beside("zulander") : o.player, o.output);
+  std::string refused;
+  if (!o.output.empty()) {
+    refused = kit::WriteMagazine(issue, o.player.empty() ? kit::Beside("zulander") : o.player, o.output);
+  }
+  if (refused.empty() && !o.web.empty()) {
+    const std::string page = kit::FindWebPage(o.page);
+    refused = page.empty() ? "there is no web build of the magazine to make the page from: build one with "
+                             "scripts/web, or name one with --page WEBBUILD"
+                           : kit::WriteWebPage(issue, page, o.web);
+  }
   if (!refused.empty()) {
     std::cerr << "zulander-kit: " << refused << "\n";
     return 1;

@@ -33,14 +33,15 @@ int Kit(const std::string& args, std::string& errors) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The shipped issue with the inputs its build makes.
+const std::string kShippedIssue = std::string(ZUL_SOURCE_DIR) + "/data/content/magazine --input program=" + kBuild +
+                                  "/data/program/zulprog.exe --input pictures=" + kBuild +
+                                  "/data/pictures --input tunes=" + ZUL_SOURCE_DIR + "/data/tunes";
+
 TEST(Kit, TheShippedIssueBuildsTheZulanderOfTheBuild) {
   const fs::path out = fs::temp_directory_path() / ("zul-kit-zulander-" + std::to_string(::getpid()));
   std::string errors;
-  ASSERT_EQ(Kit("build " + std::string(ZUL_SOURCE_DIR) + "/data/content/magazine --input program=" + kBuild +
-                    "/data/program/zulprog.exe --input pictures=" + kBuild + "/data/pictures --input tunes=" +
-                    ZUL_SOURCE_DIR + "/data/tunes --player " + kBuild + "/bin/zulander -o " + out.string(),
-                errors),
-            0)
+  ASSERT_EQ(Kit("build " + kShippedIssue + " --player " + kBuild + "/bin/zulander -o " + out.string(), errors), 0)
       << errors;
   const std::string built = ReadAll(out), shipped = ReadAll(kBuild + "/bin/zulander");
   fs::remove(out);
@@ -49,6 +50,37 @@ TEST(Kit, TheShippedIssueBuildsTheZulanderOfTheBuild) {
   EXPECT_TRUE(built == shipped);
   const std::string region = ReadAll(kBuild + "/data/content/region.bin");
   EXPECT_EQ(shipped.substr(shipped.size() - region.size()), region);
+}
+
+// The page is the web build's files and a program file of the issue's
+// tables ahead of its region (tests/web/kit_page_test.js shows it in a
+// browser); what is not a web build is refused, and nothing written.
+TEST(Kit, AWebPageIsTheWebBuildWithTheIssuesProgramFile) {
+  const fs::path dir = fs::temp_directory_path() / ("zul-kit-web-" + std::to_string(::getpid()));
+  const std::vector<std::string> page_files = {"index.html", "zulander-page.js", "sound-worklet.js", "zulander.js",
+                                               "zulander.wasm"};
+  fs::create_directories(dir / "build");
+  for (const auto& name : page_files) std::ofstream(dir / "build" / name) << name;
+  std::string errors;
+  ASSERT_EQ(Kit("build " + kShippedIssue + " --web " + (dir / "page").string() + " --page " + (dir / "build").string(),
+                errors),
+            0)
+      << errors;
+  for (const auto& name : page_files) EXPECT_EQ(ReadAll(dir / "page" / name), name);
+  const std::string file = ReadAll(dir / "page/zulander.dat");
+  const std::string region = ReadAll(kBuild + "/data/content/region.bin");
+  EXPECT_EQ(file.substr(0, 8), "ZULTABLE");
+  ASSERT_GT(file.size(), region.size());
+  EXPECT_TRUE(file.substr(file.size() - region.size()) == region);
+
+  fs::remove(dir / "build/zulander.wasm");
+  EXPECT_EQ(Kit("build " + kShippedIssue + " --web " + (dir / "other").string() + " --page " +
+                    (dir / "build").string(),
+                errors),
+            1);
+  EXPECT_NE(errors.find("not a web build of the magazine"), std::string::npos) << errors;
+  EXPECT_FALSE(fs::exists(dir / "other/zulander.dat"));
+  fs::remove_all(dir);
 }
 
 class BrokenIssue : public ::testing::Test {

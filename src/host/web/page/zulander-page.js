@@ -1,7 +1,7 @@
-// The page's host of the magazine: loads the program and its file, queues
-// the reader's keys, pointer and wheel for the machine, draws its frames,
-// plays its sound, and shows its closing lines. Host calls from the program
-// arrive as `Zul.*` (host/web/page.cpp).
+// The page's host of the magazine: loads the program and its file (and the
+// issue's tables in it), queues the reader's keys, pointer and wheel for the
+// machine, draws its frames, plays its sound, and shows its closing lines.
+// Host calls from the program arrive as `Zul.*` (host/web/page.cpp).
 'use strict';
 
 const Zul = (() => {
@@ -247,6 +247,57 @@ const Zul = (() => {
     message.hidden = false;
   }
 
+  // --- The issue's tables ------------------------------------------------
+
+  // The bytes a program's hook answers (pointer, and their count through `size`).
+  function bytesOf(hook) {
+    const size = Module._malloc(4);
+    const ptr = hook(size);
+    const bytes = Module.HEAPU8.slice(ptr, ptr + Module.HEAP32[size >> 2]);
+    Module._free(size);
+    return bytes;
+  }
+
+  // zulander-kit writes an issue's tables ahead of its content in the
+  // program's file: "ZULTABLE", their count, and each as its name's length
+  // (a byte), its name, its size and its bytes (counts 32-bit little-endian).
+  // They go over the program's own (host/web/issue_tables.cpp) before it
+  // starts, all of them or none: a file whose tables do not fit keeps the
+  // program's, against which its content is then found damaged, and the
+  // program ends as on the desktop. Answers why none were laid, or ''.
+  function layTables(file) {
+    const directory = new DataView(bytesOf(Module._zul_issue_tables).buffer);
+    const tables = new Map();
+    for (let p = 0; p < directory.byteLength; p += 12) {
+      tables.set(Module.UTF8ToString(directory.getUint32(p, true)),
+                 { at: directory.getUint32(p + 4, true), size: directory.getUint32(p + 8, true) });
+    }
+    let at = 0;
+    const take = (n) => {
+      if (n > file.length - at) throw new Error('its tables run past its end');
+      at += n;
+      return file.subarray(at - n, at);
+    };
+    const word = () => new DataView(take(4).slice().buffer).getUint32(0, true);
+    const laid = new Map();
+    try {
+      if (String.fromCharCode(...take(8)) !== 'ZULTABLE') return 'it does not start with tables';
+      const count = word();
+      if (count !== tables.size) return `it has ${count} tables, the program ${tables.size}`;
+      for (let i = 0; i < count; ++i) {
+        const name = String.fromCharCode(...take(take(1)[0]));
+        const size = word();
+        const table = tables.get(name);
+        if (!table || table.size !== size || laid.has(name)) return `its table ${name} (${size} bytes) does not fit`;
+        laid.set(name, [table.at, take(size)]);
+      }
+    } catch (e) {
+      return e.message;
+    }
+    for (const [address, bytes] of laid.values()) Module.HEAPU8.set(bytes, address);
+    return '';
+  }
+
   // --- Start ---------------------------------------------------------------
 
   function start() {
@@ -270,7 +321,11 @@ const Zul = (() => {
       onRuntimeInitialized: () => file.then((data) => {
         const FS = Module.FS;
         FS.mkdir('/zulander');
-        if (data) FS.writeFile('/zulander/zulander.dat', new Uint8Array(data));
+        if (data) {
+          const refused = layTables(new Uint8Array(data));
+          if (refused) console.warn(`zulander.dat: ${refused}; the program keeps its own tables`);
+          FS.writeFile('/zulander/zulander.dat', new Uint8Array(data));
+        }
         // The program's current folder, where the ballot goes, and the
         // child's drive C:, in the browser's store, read back before the
         // program starts.
@@ -292,15 +347,6 @@ const Zul = (() => {
   }
 
   // --- Test mode (?test): a clock the test moves --------------------------
-
-  // The bytes a test hook answers (pointer, and their count through `size`).
-  function bytesOf(hook) {
-    const size = Module._malloc(4);
-    const ptr = hook(size);
-    const bytes = Module.HEAPU8.slice(ptr, ptr + Module.HEAP32[size >> 2]);
-    Module._free(size);
-    return bytes;
-  }
 
   const test = {
     // Lets the machine run up to machine time `ns`.
