@@ -13,6 +13,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "temp_folder.h"
+
 namespace content {
 namespace {
 
@@ -53,11 +55,9 @@ std::string ReadText(const fs::path& path) {
 }  // namespace
 
 std::string AssembleProgram(const std::string& source, const std::string& root, std::vector<uint8_t>& out) {
-  std::error_code ec;
-  std::string pattern = (fs::temp_directory_path(ec) / "zulander-kit-XXXXXX").string();
-  const char* made = mkdtemp(pattern.data());
-  if (!made) return "no temporary folder for nasm";
-  const fs::path temp = made;
+  const TempFolder folder;
+  if (!folder.Made()) return "no temporary folder for nasm";
+  const fs::path& temp = folder.Path();
   const fs::path dir = fs::absolute(source).parent_path();
   const std::string name = fs::path(source).filename().string();
   const fs::path log = temp / "nasm.log";
@@ -68,6 +68,7 @@ std::string AssembleProgram(const std::string& source, const std::string& root, 
   } else {
     // "target : source included..." with backslash-newlines between.
     std::istringstream words(ReadText(log));
+    std::error_code ec;
     const fs::path top = fs::weakly_canonical(root, ec);
     std::string word;
     words >> word >> word;  // the target and the colon
@@ -87,8 +88,6 @@ std::string AssembleProgram(const std::string& source, const std::string& root, 
       error = ReadText(log);
     }
   }
-  std::error_code ignored;
-  fs::remove_all(temp, ignored);
   while (!error.empty() && error.back() == '\n') error.pop_back();
   return error;
 }

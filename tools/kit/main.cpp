@@ -18,6 +18,7 @@
 #include "issue.h"
 #include "new_issue.h"
 #include "shots.h"
+#include "temp_folder.h"
 #include "web_page.h"
 
 namespace {
@@ -103,12 +104,12 @@ int Build(const Options& o) {
 int Run(const Options& o) {
   kit::Issue issue;
   if (!kit::LoadIssue(o.dir, o.inputs, issue)) return 1;
-  std::string pattern = (fs::temp_directory_path() / "zulander-kit-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) {
+  const TempFolder folder;
+  if (!folder.Made()) {
     std::cerr << "zulander-kit: no temporary folder\n";
     return 1;
   }
-  const fs::path magazine = fs::path(pattern) / "zulander";
+  const fs::path magazine = folder.Path() / "zulander";
   const std::string refused = kit::WriteMagazine(issue, kit::Beside("zulander"), magazine.string());
   int status = 1;
   if (!refused.empty()) {
@@ -118,8 +119,6 @@ int Run(const Options& o) {
     args.insert(args.end(), o.passed.begin(), o.passed.end());
     status = kit::RunProgram(fs::current_path().string(), args);
   }
-  std::error_code ec;
-  fs::remove_all(pattern, ec);
   return status;
 }
 

@@ -15,6 +15,7 @@
 #include "ansi.h"
 #include "charset/cp437.h"
 #include "issue.h"
+#include "temp_folder.h"
 
 namespace kit {
 namespace {
@@ -218,12 +219,12 @@ std::string WalkScript(const content::ContentSet& set, std::vector<std::string>&
 int Shots(const std::string& dir, const content::Inputs& inputs, const std::string& out) {
   Issue issue;
   if (!LoadIssue(dir, inputs, issue)) return 1;
-  std::string pattern = (fs::temp_directory_path() / "zulander-kit-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) {
+  const TempFolder folder;
+  if (!folder.Made()) {
     std::cerr << "zulander-kit: no temporary folder\n";
     return 1;
   }
-  const fs::path temp = pattern;
+  const fs::path& temp = folder.Path();
   std::vector<std::string> shots;
   std::error_code ec;
   fs::create_directories(out, ec);
@@ -248,7 +249,6 @@ int Shots(const std::string& dir, const content::Inputs& inputs, const std::stri
       status = 0;
     }
   }
-  fs::remove_all(temp, ec);
   return status;
 }
 

@@ -43,8 +43,8 @@ struct Search {
 
 struct Process {
   uint16_t psp = 0;
-  uint32_t dta = 0;                     // linear
-  uint32_t dta_address = 0;             // as the program gave it: segment << 16 | offset
+  uint16_t dta_segment = 0;             // the disk transfer area, as the program gave it
+  uint16_t dta_offset = 0;
   std::set<dos::Handle> files;          // handles the child opened
   std::set<dos::Handle> consoles;       // of those, the ones on CON
   std::string line;                     // function 0Ah's line being typed
@@ -56,6 +56,8 @@ struct Process {
   uint32_t last_search = 0;
 };
 Process process;
+
+uint32_t Dta() { return cpu::Linear(process.dta_segment, process.dta_offset); }
 
 void Succeed() { cpu::SetReturnFlag(cpu::kCarryFlag, false); }
 void FailWith(uint16_t error) {
@@ -284,7 +286,7 @@ void FileDateTime() {
 // A found entry into the DTA: attribute, time, date, size and name, after
 // the search's number.
 void PutFound(uint32_t id, const drive::Match& m) {
-  const uint32_t dta = process.dta;
+  const uint32_t dta = Dta();
   cpu::WriteByte(dta, 3);  // drive C:
   for (uint32_t i = 0; i < 4; ++i) cpu::WriteByte(dta + 1 + i, static_cast<uint8_t>(id >> (8 * i)));
   const bool directory = m.entry.kind == DirEntry::Kind::Directory;
@@ -353,7 +355,7 @@ void FindFirst() {
 
 void FindNextInDta() {
   uint32_t id = 0;
-  for (uint32_t i = 0; i < 4; ++i) id |= uint32_t{cpu::ReadByte(process.dta + 1 + i)} << (8 * i);
+  for (uint32_t i = 0; i < 4; ++i) id |= uint32_t{cpu::ReadByte(Dta() + 1 + i)} << (8 * i);
   FindNext(id);
 }
 
@@ -510,8 +512,8 @@ void Dos() {
       cpu::SetLow(Reg::AX, 2);  // C:
       return;
     case 0x1A:
-      process.dta = DsDx();
-      process.dta_address = uint32_t{cpu::Get(Reg::DS)} << 16 | cpu::Get(Reg::DX);
+      process.dta_segment = cpu::Get(Reg::DS);
+      process.dta_offset = cpu::Get(Reg::DX);
       return;
     case 0x25:
       cpu::SetVector(cpu::Low(Reg::AX), uint32_t{cpu::Get(Reg::DS)} << 16 | cpu::Get(Reg::DX));
@@ -521,8 +523,8 @@ void Dos() {
     case 0x2C:
     case 0x2D: return DateTime(function);
     case 0x2F:
-      cpu::Set(Reg::ES, static_cast<uint16_t>(process.dta_address >> 16));
-      cpu::Set(Reg::BX, static_cast<uint16_t>(process.dta_address));
+      cpu::Set(Reg::ES, process.dta_segment);
+      cpu::Set(Reg::BX, process.dta_offset);
       return;
     case 0x30:
       cpu::Set(Reg::AX, 0x0005);  // 5.0
@@ -575,8 +577,8 @@ void DivideOverflow() {
 
 void StartProcess(uint16_t psp) {
   process.psp = psp;
-  process.dta = cpu::Linear(psp, 0x80);
-  process.dta_address = uint32_t{psp} << 16 | 0x80;
+  process.dta_segment = psp;
+  process.dta_offset = 0x80;
 }
 
 void EndProcess() {
